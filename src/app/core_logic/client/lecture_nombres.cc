@@ -1,0 +1,24 @@
+#include "app/core_logic/client/lecture_nombres.h"
+
+namespace chariot {
+
+void verifInt(Console& c, std::int32_t& v) {
+  std::int32_t lu = 0;
+  while (!c.lireEntier(lu) || lu < 0) {
+    c.signaler("\033[31mERREUR : Veuillez entrer une valeur valide (entier positif) :\033[0m ");
+    c.ignorerLigne();
+  }
+  v = lu;
+  c.ignorerLigne();
+}
+
+void verifFloat(Console& c, float& v) {
+  float lu = 0;
+  while (!c.lireReel(lu) || lu < 0) {
+    c.ignorerLigne();
+    c.signaler("\033[31mERREUR : Veuillez entrer une valeur valide (valeur positive) :\033[0m ");
+  }
+  v = lu;
+}
+
+}  // namespace chariot

@@ -1,0 +1,20 @@
+// The client interface's two number readers: one number of 0 or more, asked again until it comes.
+#pragma once
+
+#include <cstdint>
+
+#include "app/core_logic/commun/console.h"
+
+namespace chariot {
+
+// Reads an integer of 0 or more into `v`. A refused answer (not a number, below 0, too large for
+// 32 bits) gets the red retry message on standard error, then the rest of its line is dropped and
+// the answer is read again. After a good value the rest of the line is dropped too.
+void verifInt(Console& c, std::int32_t& v);
+
+// Reads a real of 0 or more into `v`. A refused answer (not a finite single-precision number, or
+// below 0) has the rest of its line dropped first, then gets the red retry message, and is read
+// again. After a good value nothing is dropped: the rest of the line stays for the next read.
+void verifFloat(Console& c, float& v);
+
+}  // namespace chariot

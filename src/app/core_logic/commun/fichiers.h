@@ -1,0 +1,17 @@
+// Where the three data files live, relative to the working directory, and how a load went.
+#pragma once
+
+namespace chariot {
+
+inline constexpr const char* FICHIER_ARTICLES = "donnee/articles.txt";
+inline constexpr const char* FICHIER_CLIENTS = "donnee/client.txt";
+inline constexpr const char* FICHIER_MDP = "donnee/mdp.txt";
+
+// Whether a table's file may be written back at the end of the session. A file that was not read
+// whole keeps the rows the session could not read: writing back only the others would lose them.
+enum class Lecture {
+  Entiere,     // read to its end, or absent: the session writes it back
+  Incomplete,  // stopped early or could not be read: the file is left as it was
+};
+
+}  // namespace chariot

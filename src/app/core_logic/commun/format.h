@@ -1,0 +1,154 @@
+// Formatting of the program's texts: the few printf conversions the screens and files use.
+//
+// Every screen and file line is written from its printf-style text ("\t %d\t  %.2f\n"), so the code
+// reads like what it prints. Only three conversions exist: %d (a 32-bit integer), %.2f (a real,
+// rounded to two decimals exactly as printf does) and %s (a text); %% prints a percent sign.
+// The format is checked against the arguments at compile time: a wrong count or kind does not build.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace chariot {
+
+enum class Genre { Entier, Reel, Texte };
+
+// One argument of a format, already classified.
+struct Argument {
+  Genre genre;
+  std::int32_t entier = 0;
+  double reel = 0;
+  std::string_view texte;
+
+  Argument(std::int32_t v) : genre(Genre::Entier), entier(v) {}                       // NOLINT
+  Argument(float v) : genre(Genre::Reel), reel(static_cast<double>(v)) {}             // NOLINT
+  Argument(double v) : genre(Genre::Reel), reel(v) {}                                 // NOLINT
+  Argument(std::string_view v) : genre(Genre::Texte), texte(v) {}                     // NOLINT
+  Argument(const std::string& v) : genre(Genre::Texte), texte(v) {}                   // NOLINT
+  Argument(const char* v) : genre(Genre::Texte), texte(v) {}                          // NOLINT
+};
+
+namespace detail {
+template <class T>
+consteval Genre genreDe() {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, std::int32_t>) {
+    return Genre::Entier;
+  } else if constexpr (std::is_same_v<U, float> || std::is_same_v<U, double>) {
+    return Genre::Reel;
+  } else {
+    static_assert(std::is_convertible_v<T, std::string_view>, "format argument of unknown kind");
+    return Genre::Texte;
+  }
+}
+
+// Called only when a format does not match its arguments; being non-constexpr, it stops the build.
+void formatInvalide(const char* raison);
+
+consteval void verifierFormat(std::string_view f, std::initializer_list<Genre> genres) {
+  const Genre* g = genres.begin();
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (f[i] != '%') continue;
+    std::string_view reste = f.substr(i + 1);
+    Genre attendu;
+    if (reste.starts_with("%")) {
+      ++i;
+      continue;
+    } else if (reste.starts_with("d")) {
+      attendu = Genre::Entier;
+      i += 1;
+    } else if (reste.starts_with(".2f")) {
+      attendu = Genre::Reel;
+      i += 3;
+    } else if (reste.starts_with("s")) {
+      attendu = Genre::Texte;
+      i += 1;
+    } else {
+      formatInvalide("unknown conversion");
+      return;
+    }
+    if (g == genres.end()) formatInvalide("too few arguments");
+    else if (*g++ != attendu) formatInvalide("argument of the wrong kind");
+  }
+  if (g != genres.end()) formatInvalide("too many arguments");
+}
+}  // namespace detail
+
+// A format text whose conversions match the argument types A..., checked when the program is built.
+template <class... A>
+class Format {
+ public:
+  template <class S>
+    requires std::is_convertible_v<const S&, std::string_view>
+  consteval Format(const S& texte) : texte_(texte) {  // NOLINT: meant to convert from a literal
+    detail::verifierFormat(texte_, {detail::genreDe<A>()...});
+  }
+  constexpr std::string_view texte() const { return texte_; }
+
+ private:
+  std::string_view texte_;
+};
+
+template <class... A>
+using FormatDe = Format<std::type_identity_t<A>...>;
+
+// Room for any real written with %.2f (the largest double has 309 integer digits).
+inline constexpr std::size_t TAILLE_MAX_REEL = 320;
+
+// Writes v with two decimals, rounded as printf's "%.2f" does, into `tampon` (at least
+// TAILLE_MAX_REEL bytes); returns the length. A value that would read "-0.00" reads "0.00": a tiny
+// negative kitty left by the rounding of the kitty arithmetic is no debt.
+std::size_t ecrireReel(char* tampon, double v);
+
+// Writes v in decimal, as "%d" does; returns the length (at most 11).
+std::size_t ecrireEntier(char* tampon, std::int32_t v);
+
+// Appends the text of `format`, its conversions replaced by `args` in order, to `sortie`
+// (any type with `void ajouter(std::string_view)`).
+template <class Sortie>
+void formater(Sortie& sortie, std::string_view format, std::initializer_list<Argument> args) {
+  const Argument* a = args.begin();
+  std::size_t debut = 0;
+  char nombre[TAILLE_MAX_REEL];
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    sortie.ajouter(format.substr(debut, i - debut));
+    char c = format[i + 1];
+    if (c == '%') {
+      sortie.ajouter("%");
+      i += 1;
+    } else if (c == 'd') {
+      sortie.ajouter(std::string_view(nombre, ecrireEntier(nombre, (a++)->entier)));
+      i += 1;
+    } else if (c == 's') {
+      sortie.ajouter((a++)->texte);
+      i += 1;
+    } else {  // ".2f", the only other conversion a checked format can hold
+      sortie.ajouter(std::string_view(nombre, ecrireReel(nombre, (a++)->reel)));
+      i += 3;
+    }
+    debut = i + 1;
+  }
+  sortie.ajouter(format.substr(debut));
+}
+
+// A growing text, for building a file's contents or a warning text before writing it whole.
+class Texte {
+ public:
+  void ajouter(std::string_view s) { contenu_.append(s); }
+  template <class... A>
+  void ecrire(FormatDe<A...> f, const A&... args) {
+    formater(*this, f.texte(), {Argument(args)...});
+  }
+  const std::string& contenu() const { return contenu_; }
+  bool vide() const { return contenu_.empty(); }
+
+ private:
+  std::string contenu_;
+};
+
+}  // namespace chariot

@@ -1,0 +1,75 @@
+// Reading numbers and words from a byte stream, by the rules of C's formatted input.
+//
+// Used for the console and for the data files alike. Before a number or a word, blanks, tabs,
+// line ends (and the other C white-space bytes) are skipped; reading stops at the first byte that
+// cannot continue the number, and that byte stays for the next read. Bytes looked at while trying
+// a number are used up, even when the attempt fails ("-x" leaves "x"), as C's reading does.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace chariot {
+
+// What one read gave.
+enum class Lu {
+  Oui,  // a value was read
+  Non,  // what stands there is not a value of that kind (or does not fit): nothing was stored
+  Fin,  // the stream ended (or failed) before anything but white space
+};
+
+class Lecteur {
+ public:
+  // Something to do each time the reader is about to wait for bytes it does not hold yet: the
+  // console makes every prompt visible then.
+  class AvantAttente {
+   public:
+    virtual void avantAttente() = 0;
+
+   protected:
+    ~AvantAttente() = default;
+  };
+
+  // Reads from the open descriptor `fd`, which it does not close.
+  explicit Lecteur(int fd, AvantAttente* avant = nullptr) : fd_(fd), avant_(avant) {}
+  Lecteur(const Lecteur&) = delete;
+  Lecteur& operator=(const Lecteur&) = delete;
+
+  // A decimal integer with an optional sign; Non when no digit comes or it does not fit in 32 bits.
+  Lu lireEntier(std::int32_t& v);
+  // A real in decimal notation ("." as the point; optional sign, fraction and exponent), rounded
+  // once to single precision; Non when none comes or it is not a finite single-precision value
+  // ("inf", "nan" and "1e39" are not numbers here).
+  Lu lireReel(float& v);
+  // The same, read in double precision; Non also when it is not finite.
+  Lu lireDouble(double& v);
+  // A run of non-white-space bytes, stored whole.
+  Lu lireMot(std::string& mot);
+  // Drops bytes up to and including the next line end; Fin when the stream ends first.
+  Lu ignorerLigne();
+  // Skips white space; true when nothing else is left in the stream.
+  bool finApresBlancs();
+  // True when reading failed (a directory, an I/O error) rather than coming to a normal end.
+  bool enErreur() const { return erreur_; }
+  // True when bytes are already held, so that the next read will not wait.
+  bool aDuTexte() const { return debut_ < fin_; }
+
+ private:
+  int voir();  // the next byte, or -1 at the end
+  void avancer() { ++debut_; }
+  bool remplir();
+  bool sauterBlancs();  // false at the end
+  Lu lireTexteReel(std::string& texte);
+
+  int fd_;
+  AvantAttente* avant_;
+  bool termine_ = false;
+  bool erreur_ = false;
+  std::size_t debut_ = 0;
+  std::size_t fin_ = 0;
+  std::array<char, 65536> tampon_{};
+};
+
+}  // namespace chariot

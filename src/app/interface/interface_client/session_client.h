@@ -1,0 +1,12 @@
+// The client session: from the loading of the tables to the saving of the kitties.
+#pragma once
+
+#include "app/core_logic/commun/console.h"
+
+namespace chariot {
+
+// Loads the article and client files, runs the set-up dialogue, then the menu until the client
+// chooses 9: checkout, the saving of the client file (never the article file) and "Au revoir !\n".
+void global_client(Console& c);
+
+}  // namespace chariot

@@ -1,0 +1,330 @@
+// Runs one end-to-end scenario: the program in a fresh directory, on given data files and standard
+// input; then compares standard output, standard error, both merged into one pipe, the exit status
+// and the data files afterwards, byte for byte.
+//
+//   scenario PROGRAM FILE.scenario
+//
+// The scenario file, line by line ('#' lines and blank lines are ignored). Texts are written as
+// C string literals ("\t 12\n", "\033[31m"); several literals on one line are joined.
+//   fichier PATH        the lines up to `fin` are the file's contents before the run
+//   dossier PATH        a directory made before the run
+//   sans_donnee         do not make the directory donnee/ (made by default)
+//   entree              the lines up to `fin` are standard input (empty by default)
+//   out "..." / err "..."  what the program writes on standard output / standard error, in order
+//   bloc NAME           the out/err lines of blocs/NAME.bloc beside the scenarios folder
+//   statut N            the exit status (0 by default)
+//   apres PATH          the lines up to `fin` are the file's contents after the run
+//   absent PATH         the file must not exist after the run
+// Every file of donnee/ not named by `apres` or `absent` must be as it was before, and no other
+// file may appear there.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scenario {
+  std::map<std::string, std::string> fichiers;  // path -> contents before
+  std::vector<std::string> dossiers;
+  bool donnee = true;
+  std::string entree;
+  std::string sortie, erreur, fusion;
+  int statut = 0;
+  std::map<std::string, std::optional<std::string>> apres;  // path -> contents after, or absent
+};
+
+[[noreturn]] void echec(const std::string& quoi) {
+  std::cerr << "scenario: " << quoi << "\n";
+  std::exit(2);
+}
+
+// Reads the C string literals of `ligne` from position `i`, joined.
+std::string litteraux(const std::string& ligne, std::size_t i, const std::string& ou) {
+  std::string r;
+  while (i < ligne.size()) {
+    char c = ligne[i];
+    if (c == ' ' || c == '\t') { ++i; continue; }
+    if (c != '"') echec(ou + ": text expected as a quoted literal: " + ligne);
+    ++i;
+    for (;;) {
+      if (i >= ligne.size()) echec(ou + ": unterminated literal: " + ligne);
+      c = ligne[i++];
+      if (c == '"') break;
+      if (c != '\\') { r.push_back(c); continue; }
+      if (i >= ligne.size()) echec(ou + ": bad escape: " + ligne);
+      c = ligne[i++];
+      switch (c) {
+        case 'n': r.push_back('\n'); break;
+        case 't': r.push_back('\t'); break;
+        case 'r': r.push_back('\r'); break;
+        case '\\': r.push_back('\\'); break;
+        case '"': r.push_back('"'); break;
+        case 'x': {
+          int v = 0, n = 0;
+          while (n < 2 && i < ligne.size() && std::isxdigit(static_cast<unsigned char>(ligne[i]))) {
+            v = v * 16 + std::stoi(std::string(1, ligne[i++]), nullptr, 16);
+            ++n;
+          }
+          r.push_back(static_cast<char>(v));
+          break;
+        }
+        default:
+          if (c >= '0' && c <= '7') {
+            int v = c - '0', n = 1;
+            while (n < 3 && i < ligne.size() && ligne[i] >= '0' && ligne[i] <= '7') v = v * 8 + (ligne[i++] - '0'), ++n;
+            r.push_back(static_cast<char>(v));
+          } else {
+            echec(ou + ": unknown escape \\" + std::string(1, c));
+          }
+      }
+    }
+  }
+  return r;
+}
+
+void lire(const fs::path& chemin, Scenario& s, int profondeur);
+
+// Reads literal lines up to `fin`.
+std::string blocTexte(std::istream& in, const std::string& ou, int& numero) {
+  std::string r, ligne;
+  while (std::getline(in, ligne)) {
+    ++numero;
+    std::size_t i = ligne.find_first_not_of(" \t");
+    if (i == std::string::npos) continue;
+    if (ligne.compare(i, 3, "fin") == 0 && ligne.find_first_not_of(" \t", i + 3) == std::string::npos) return r;
+    if (ligne[i] == '#') continue;
+    r += litteraux(ligne, i, ou + ":" + std::to_string(numero));
+  }
+  echec(ou + ": missing 'fin'");
+}
+
+void lire(const fs::path& chemin, Scenario& s, int profondeur) {
+  if (profondeur > 8) echec("blocs nested too deep");
+  std::ifstream in(chemin, std::ios::binary);
+  if (!in) echec("cannot read " + chemin.string());
+  std::string ligne;
+  int numero = 0;
+  const std::string nom = chemin.filename().string();
+  while (std::getline(in, ligne)) {
+    ++numero;
+    std::string ou = nom + ":" + std::to_string(numero);
+    std::size_t i = ligne.find_first_not_of(" \t");
+    if (i == std::string::npos || ligne[i] == '#') continue;
+    std::size_t j = ligne.find_first_of(" \t", i);
+    std::string mot = ligne.substr(i, j == std::string::npos ? std::string::npos : j - i);
+    std::string reste = j == std::string::npos ? "" : ligne.substr(ligne.find_first_not_of(" \t", j) == std::string::npos ? ligne.size() : ligne.find_first_not_of(" \t", j));
+    while (!reste.empty() && (reste.back() == ' ' || reste.back() == '\t' || reste.back() == '\r')) reste.pop_back();
+    if (mot == "out") {
+      std::string t = litteraux(ligne, j, ou);
+      s.sortie += t;
+      s.fusion += t;
+    } else if (mot == "err") {
+      std::string t = litteraux(ligne, j, ou);
+      s.erreur += t;
+      s.fusion += t;
+    } else if (mot == "bloc") {
+      // Scenarios stand one folder below tests/scenarios/, beside blocs/.
+      fs::path blocs = chemin.parent_path().filename() == "blocs" ? chemin.parent_path() : chemin.parent_path() / ".." / "blocs";
+      lire(blocs / (reste + ".bloc"), s, profondeur + 1);
+    } else if (mot == "fichier") {
+      s.fichiers[reste] = blocTexte(in, nom, numero);
+    } else if (mot == "dossier") {
+      s.dossiers.push_back(reste);
+    } else if (mot == "sans_donnee") {
+      s.donnee = false;
+    } else if (mot == "entree") {
+      s.entree = blocTexte(in, nom, numero);
+    } else if (mot == "statut") {
+      s.statut = std::stoi(reste);
+    } else if (mot == "apres") {
+      s.apres[reste] = blocTexte(in, nom, numero);
+    } else if (mot == "absent") {
+      s.apres[reste] = std::nullopt;
+    } else {
+      echec(ou + ": unknown word '" + mot + "'");
+    }
+  }
+}
+
+std::string echapper(const std::string& t) {
+  std::string r;
+  for (char sc : t) {
+    unsigned char c = static_cast<unsigned char>(sc);
+    if (c == '\n') r += "\\n\n";
+    else if (c == '\t') r += "\\t";
+    else if (c == '\\') r += "\\\\";
+    else if (c < 32 || c == 127) { char b[8]; std::snprintf(b, sizeof b, "\\%03o", c); r += b; }
+    else r.push_back(static_cast<char>(c));
+  }
+  return r;
+}
+
+// Shows where two texts part, with some context.
+bool comparer(const std::string& quoi, const std::string& attendu, const std::string& obtenu) {
+  if (attendu == obtenu) return true;
+  std::size_t k = 0;
+  while (k < attendu.size() && k < obtenu.size() && attendu[k] == obtenu[k]) ++k;
+  std::size_t debut = k > 300 ? k - 300 : 0;
+  while (debut > 0 && attendu[debut - 1] != '\n') --debut;
+  std::cerr << "=== " << quoi << " differs at byte " << k << " (expected " << attendu.size() << " bytes, got "
+            << obtenu.size() << ")\n--- common part before it (end):\n"
+            << echapper(attendu.substr(debut, k - debut)) << "\n--- expected from there:\n"
+            << echapper(attendu.substr(k, 400)) << "\n--- got from there:\n"
+            << echapper(obtenu.substr(k, 400)) << "\n";
+  return false;
+}
+
+struct Resultat {
+  std::string sortie, erreur;
+  int statut = -1;
+  bool delai = false;
+};
+
+// Runs the program in `dossier` with `entree` on standard input; merged: one pipe for both outputs.
+Resultat executer(const std::string& programme, const fs::path& dossier, const std::string& entree, bool fusion) {
+  int in[2], out[2], err[2];
+  if (pipe(in) || pipe(out) || (!fusion && pipe(err))) echec("pipe");
+  pid_t pid = fork();
+  if (pid < 0) echec("fork");
+  if (pid == 0) {
+    if (chdir(dossier.c_str()) != 0) _exit(127);
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(fusion ? out[1] : err[1], 2);
+    close(in[0]); close(in[1]); close(out[0]); close(out[1]);
+    if (!fusion) { close(err[0]); close(err[1]); }
+    execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  if (!fusion) close(err[1]);
+  signal(SIGPIPE, SIG_IGN);
+  Resultat r;
+  std::size_t ecrit = 0;
+  int fdIn = in[1];
+  fcntl(fdIn, F_SETFL, O_NONBLOCK);
+  if (entree.empty()) { close(fdIn); fdIn = -1; }
+  int fdOut = out[0], fdErr = fusion ? -1 : err[0];
+  auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (fdOut >= 0 || fdErr >= 0) {
+    pollfd p[3];
+    int n = 0;
+    if (fdIn >= 0) p[n++] = {fdIn, POLLOUT, 0};
+    if (fdOut >= 0) p[n++] = {fdOut, POLLIN, 0};
+    if (fdErr >= 0) p[n++] = {fdErr, POLLIN, 0};
+    int reste = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count());
+    if (reste <= 0 || poll(p, static_cast<nfds_t>(n), reste) < 0) { r.delai = true; kill(pid, SIGKILL); break; }
+    for (int i = 0; i < n; ++i) {
+      if (!p[i].revents) continue;
+      if (p[i].fd == fdIn) {
+        ssize_t k = write(fdIn, entree.data() + ecrit, entree.size() - ecrit);
+        if (k > 0) ecrit += static_cast<std::size_t>(k);
+        if (k < 0 || ecrit == entree.size()) { close(fdIn); fdIn = -1; }
+        continue;
+      }
+      char b[65536];
+      ssize_t k = read(p[i].fd, b, sizeof b);
+      if (k <= 0) {
+        close(p[i].fd);
+        (p[i].fd == fdOut ? fdOut : fdErr) = -1;
+      } else {
+        (p[i].fd == fdOut ? r.sortie : r.erreur).append(b, static_cast<std::size_t>(k));
+      }
+    }
+  }
+  if (fdIn >= 0) close(fdIn);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  r.statut = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  return r;
+}
+
+std::optional<std::string> contenu(const fs::path& p) {
+  std::error_code e;
+  if (!fs::is_regular_file(p, e)) return std::nullopt;
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream o;
+  o << in.rdbuf();
+  return o.str();
+}
+
+fs::path preparer(const Scenario& s) {
+  char modele[] = "/tmp/chariot-scenario-XXXXXX";
+  if (!mkdtemp(modele)) echec("mkdtemp");
+  fs::path d = modele;
+  if (s.donnee) fs::create_directory(d / "donnee");
+  for (auto& dossier : s.dossiers) fs::create_directories(d / dossier);
+  for (auto& [chemin, texte] : s.fichiers) {
+    fs::create_directories((d / chemin).parent_path());
+    std::ofstream(d / chemin, std::ios::binary) << texte;
+  }
+  return d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) echec("usage: scenario PROGRAM FILE.scenario");
+  std::string programme = fs::absolute(argv[1]).string();
+  Scenario s;
+  lire(argv[2], s, 0);
+
+  bool ok = true;
+  fs::path d = preparer(s);
+  Resultat r = executer(programme, d, s.entree, false);
+  if (r.delai) { std::cerr << "=== the program did not end within 20 s\n"; ok = false; }
+  ok &= comparer("standard output", s.sortie, r.sortie);
+  ok &= comparer("standard error", s.erreur, r.erreur);
+  if (r.statut != s.statut) {
+    std::cerr << "=== exit status " << r.statut << ", expected " << s.statut << "\n";
+    ok = false;
+  }
+  // Files afterwards: named ones as given, the others as before, nothing new in donnee/.
+  std::map<std::string, std::optional<std::string>> attendus;
+  for (auto& [chemin, texte] : s.fichiers) attendus[chemin] = texte;
+  for (auto& [chemin, texte] : s.apres) attendus[chemin] = texte;
+  for (auto& [chemin, texte] : attendus) {
+    auto obtenu = contenu(d / chemin);
+    if (!texte && obtenu) { std::cerr << "=== " << chemin << " exists, expected absent\n"; ok = false; }
+    else if (texte && !obtenu) { std::cerr << "=== " << chemin << " is missing\n"; ok = false; }
+    else if (texte) ok &= comparer(chemin, *texte, *obtenu);
+  }
+  std::error_code e;
+  if (fs::is_directory(d / "donnee", e)) {
+    for (auto& f : fs::directory_iterator(d / "donnee")) {
+      std::string rel = "donnee/" + f.path().filename().string();
+      bool prevu = attendus.count(rel) > 0;
+      for (auto& dossier : s.dossiers) prevu |= dossier == rel;
+      if (!prevu) { std::cerr << "=== unexpected file left: " << rel << "\n"; ok = false; }
+    }
+  }
+  fs::remove_all(d);
+
+  // The same run again with both outputs in one pipe: the order of the texts.
+  fs::path d2 = preparer(s);
+  Resultat m = executer(programme, d2, s.entree, true);
+  ok &= comparer("merged output", s.fusion, m.sortie);
+  fs::remove_all(d2);
+
+  std::cout << (ok ? "ok" : "FAILED") << ": " << argv[2] << "\n";
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,83 @@
+// Saving a table then loading it back, in a temporary working directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/core_logic/client/fichier_clients.h"
+#include "app/core_logic/commun/tables.h"
+#include "app/core_logic/responsable/fichier_articles.h"
+
+namespace chariot {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs each test in a fresh directory holding an empty donnee/, with the console on /dev/null.
+class DossierDonnees : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char modele[] = "/tmp/chariot-fichiers-XXXXXX";
+    ASSERT_NE(mkdtemp(modele), nullptr);
+    dossier_ = modele;
+    fs::create_directory(dossier_ / "donnee");
+    avant_ = fs::current_path();
+    fs::current_path(dossier_);
+  }
+  void TearDown() override {
+    fs::current_path(avant_);
+    fs::remove_all(dossier_);
+  }
+  static std::string lire(const char* chemin) {
+    std::ifstream in(chemin, std::ios::binary);
+    std::ostringstream o;
+    o << in.rdbuf();
+    return o.str();
+  }
+
+  fs::path dossier_, avant_;
+};
+
+TEST_F(DossierDonnees, ArticlesRelusArrondisADeuxDecimales) {
+  Console c(-1, -1, -1);
+  TableArticles a;
+  a.ref[0] = 12, a.poids[0] = 1.5f, a.volume[0] = 2, a.prix[0] = 3.25f;
+  a.ref[1] = -4, a.poids[1] = 2.999f, a.volume[1] = 0.005f, a.prix[1] = 1234567.125f;
+  ASSERT_EQ(sauvegardArticles(c, a.ref, a.poids, a.volume, a.prix, 2), 0);
+  EXPECT_EQ(lire(FICHIER_ARTICLES), "\t 12\t  1.50\t 2.00\t 3.25\n\t -4\t  3.00\t 0.00\t 1234567.12\n");
+
+  TableArticles b;
+  Lecture lecture = Lecture::Incomplete;
+  ASSERT_EQ(chargementArticles(c, b.ref, b.poids, b.volume, b.prix, CAPACITE, lecture), 2);
+  EXPECT_EQ(lecture, Lecture::Entiere);
+  EXPECT_EQ(b.ref[1], -4);
+  EXPECT_EQ(b.poids[1], 3.0f);  // 2.999 comes back as its two-decimal rounding
+  EXPECT_EQ(b.volume[1], 0.0f);
+  EXPECT_EQ(b.prix[1], 1234567.125f);  // "1234567.12" read back in single precision
+}
+
+TEST_F(DossierDonnees, ClientsRelusEtTableVide) {
+  Console c(-1, -1, -1);
+  TableClients t;
+  t.numClient[0] = 7, t.cagnotte[0] = 4.5f, t.etat[0] = 0;
+  t.numClient[1] = 8, t.cagnotte[1] = -1.4e-17f, t.etat[1] = 2;
+  ASSERT_EQ(sauvegarde_clients(c, t.numClient, t.cagnotte, t.etat, 2), 0);
+  EXPECT_EQ(lire(FICHIER_CLIENTS), "7 4.50 0\n8 0.00 2\n");
+
+  TableClients u;
+  Lecture lecture = Lecture::Incomplete;
+  ASSERT_EQ(charger_clients(c, u.numClient, u.cagnotte, u.etat, CAPACITE, lecture), 2);
+  EXPECT_EQ(lecture, Lecture::Entiere);
+  EXPECT_EQ(u.cagnotte[0], 4.5f);
+  EXPECT_EQ(u.etat[1], 2);  // states are stored as read
+
+  ASSERT_EQ(sauvegarde_clients(c, u.numClient, u.cagnotte, u.etat, 0), 0);
+  EXPECT_EQ(lire(FICHIER_CLIENTS), "");
+}
+
+}  // namespace
+}  // namespace chariot

@@ -10,6 +10,9 @@
 //   dossier PATH        a directory made before the run
 //   sans_donnee         do not make the directory donnee/ (made by default)
 //   entree              the lines up to `fin` are standard input (empty by default)
+//   envoyer "..."       in place of `entree`: this piece of standard input is sent only once all
+//                       the output listed before it has arrived, as a person answers what is on
+//                       screen (a prompt still held in a buffer makes the run time out)
 //   out "..." / err "..."  what the program writes on standard output / standard error, in order
 //   bloc NAME           the out/err lines of blocs/NAME.bloc beside the scenarios folder
 //   statut N            the exit status (0 by default)
@@ -46,6 +49,7 @@ struct Scenario {
   std::vector<std::string> dossiers;
   bool donnee = true;
   std::string entree;
+  std::vector<std::pair<std::size_t, std::string>> envois;  // merged output awaited, then bytes sent
   std::string sortie, erreur, fusion;
   int statut = 0;
   std::map<std::string, std::optional<std::string>> apres;  // path -> contents after, or absent
@@ -150,6 +154,10 @@ void lire(const fs::path& chemin, Scenario& s, int profondeur) {
       s.dossiers.push_back(reste);
     } else if (mot == "sans_donnee") {
       s.donnee = false;
+    } else if (mot == "envoyer") {
+      std::string t = litteraux(ligne, j, ou);
+      s.envois.emplace_back(s.fusion.size(), t);
+      s.entree += t;
     } else if (mot == "entree") {
       s.entree = blocTexte(in, nom, numero);
     } else if (mot == "statut") {
@@ -258,6 +266,56 @@ Resultat executer(const std::string& programme, const fs::path& dossier, const s
   return r;
 }
 
+// Runs the program with both outputs in one pipe, sending each piece of input only once the output
+// expected before it has come; returns the merged output, or sets `attente` to what never came.
+std::string executerPasAPas(const std::string& programme, const fs::path& dossier, const Scenario& s,
+                            std::string& attente) {
+  int in[2], out[2];
+  if (pipe(in) || pipe(out)) echec("pipe");
+  pid_t pid = fork();
+  if (pid < 0) echec("fork");
+  if (pid == 0) {
+    if (chdir(dossier.c_str()) != 0) _exit(127);
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(in[0]); close(in[1]); close(out[0]); close(out[1]);
+    execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  close(out[1]);
+  signal(SIGPIPE, SIG_IGN);
+  std::string recu;
+  std::size_t prochain = 0;
+  auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    while (prochain < s.envois.size() && recu.size() >= s.envois[prochain].first) {
+      const std::string& t = s.envois[prochain++].second;
+      if (write(in[1], t.data(), t.size()) != static_cast<ssize_t>(t.size())) break;
+      limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    }
+    if (prochain == s.envois.size() && in[1] >= 0) { close(in[1]); in[1] = -1; }
+    pollfd p{out[0], POLLIN, 0};
+    int reste = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count());
+    if (reste <= 0 || poll(&p, 1, reste) <= 0) {
+      attente = prochain < s.envois.size() && recu.size() < s.envois[prochain].first
+                    ? s.fusion.substr(recu.size(), s.envois[prochain].first - recu.size())
+                    : std::string("(the end of the run)");
+      kill(pid, SIGKILL);
+      break;
+    }
+    char b[65536];
+    ssize_t k = read(out[0], b, sizeof b);
+    if (k <= 0) break;
+    recu.append(b, static_cast<std::size_t>(k));
+  }
+  if (in[1] >= 0) close(in[1]);
+  close(out[0]);
+  waitpid(pid, nullptr, 0);
+  return recu;
+}
+
 std::optional<std::string> contenu(const fs::path& p) {
   std::error_code e;
   if (!fs::is_regular_file(p, e)) return std::nullopt;
@@ -324,6 +382,18 @@ int main(int argc, char** argv) {
   Resultat m = executer(programme, d2, s.entree, true);
   ok &= comparer("merged output", s.fusion, m.sortie);
   fs::remove_all(d2);
+
+  if (!s.envois.empty()) {
+    fs::path d3 = preparer(s);
+    std::string attente;
+    std::string recu = executerPasAPas(programme, d3, s, attente);
+    if (!attente.empty()) {
+      std::cerr << "=== answering as a person: still waiting after 5 s for:\n" << echapper(attente) << "\n";
+      ok = false;
+    }
+    ok &= comparer("output answered as a person", s.fusion, recu);
+    fs::remove_all(d3);
+  }
 
   std::cout << (ok ? "ok" : "FAILED") << ": " << argv[2] << "\n";
   return ok ? 0 : 1;

@@ -20,16 +20,14 @@ void ecrireTout(int fd, const char* s, std::size_t n) {
 }
 }  // namespace
 
-void Ecran::ajouter(std::string_view s) {
-  if (s.size() > tampon_.size() - taille_) {
-    vider();
-    if (s.size() > tampon_.size()) {
-      ecrireTout(fd_, s.data(), s.size());
-      return;
-    }
+void Ecran::ajouterApresVidage(std::string_view s) {
+  vider();
+  if (s.size() > tampon_.size()) {
+    ecrireTout(fd_, s.data(), s.size());
+    return;
   }
-  std::memcpy(tampon_.data() + taille_, s.data(), s.size());
-  taille_ += s.size();
+  std::memcpy(tampon_.data(), s.data(), s.size());
+  taille_ = s.size();
 }
 
 void Ecran::vider() {

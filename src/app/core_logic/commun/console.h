@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -31,10 +32,20 @@ class Ecran {
   Ecran& operator=(const Ecran&) = delete;
   ~Ecran() { vider(); }
 
-  void ajouter(std::string_view s);
+  void ajouter(std::string_view s) {
+    // The common case, a piece of a line, stays inline: a screen is written piece by piece.
+    if (s.size() <= tampon_.size() - taille_) {
+      std::memcpy(tampon_.data() + taille_, s.data(), s.size());
+      taille_ += s.size();
+      return;
+    }
+    ajouterApresVidage(s);
+  }
   void vider();
 
  private:
+  void ajouterApresVidage(std::string_view s);
+
   int fd_;
   std::size_t taille_ = 0;
   std::array<char, 65536> tampon_{};
@@ -56,6 +67,13 @@ class Console final : private Lecteur::AvantAttente {
   // Writes a text on standard error, after all that standard output holds.
   template <class... A>
   void signaler(FormatDe<A...> f, const A&... args) {
+    if constexpr (sizeof...(A) == 0) {
+      // Most messages are fixed texts: no copy to build.
+      if (f.texte().find('%') == std::string_view::npos) {
+        signalerTexte(f.texte());
+        return;
+      }
+    }
     Texte t;
     t.ecrire<A...>(f, args...);
     signalerTexte(t.contenu());

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/core_logic/commun/console.h"
@@ -23,18 +24,29 @@ void avertirNonReecrit(Console& c, const char* chemin);
 // first number, Lu::Non otherwise) and `stocker(i, ligne)` puts it in row i. Stops at the first
 // row that cannot be read whole, and at a row read while `capacite` rows are already stored (then
 // "Tableau plein" on standard error). Returns the number of rows stored, or -1 when the file cannot
-// be opened (the system's report on standard error after "fopen: "). `lecture` tells whether the
-// file was read to its end (or does not exist), so that the session may write it back.
+// be opened (the system's report on standard error after "fopen: "); a path that is not a regular
+// file (a directory, a pipe) is not read: no row, and the warning that it could not be read.
+// `lecture` tells whether the file was read to its end (or does not exist), so that the session
+// may write it back.
 template <class Ligne, class LireLigne, class Stocker>
 std::int32_t chargerTable(Console& c, const char* chemin, std::int32_t capacite, Lecture& lecture,
                           LireLigne lireLigne, Stocker stocker) {
-  int fd = ::open(chemin, O_RDONLY | O_CLOEXEC);
+  // Not blocking on the open: a pipe put in place of the file must not hang the session.
+  int fd = ::open(chemin, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     int erreur = errno;
     c.signaler("fopen: %s\n", std::strerror(erreur));
     lecture = erreur == ENOENT ? Lecture::Entiere : Lecture::Incomplete;
     if (lecture == Lecture::Incomplete) avertirFichierIllisible(c, chemin);
     return -1;
+  }
+  // Only a regular file holds a table; a directory, a device or a pipe is left alone.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    avertirFichierIllisible(c, chemin);
+    lecture = Lecture::Incomplete;
+    return 0;
   }
   Lecteur lecteur(fd);
   std::int32_t n = 0;

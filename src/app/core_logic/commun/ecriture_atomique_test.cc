@@ -1,0 +1,379 @@
+// Replacing a file whole: every system call of a save made to fail in turn, the permission bits,
+// links, file size limits and interruptions, in a temporary directory.
+#include "app/core_logic/commun/ecriture_atomique.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace chariot {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Appel { Ouvrir, Creer, Ecrire, Synchroniser, Fermer, Renommer, Supprimer };
+
+const char* nomAppel(Appel a) {
+  switch (a) {
+    case Appel::Ouvrir: return "ouvrirEnEcriture";
+    case Appel::Creer: return "creerTemporaire";
+    case Appel::Ecrire: return "ecrire";
+    case Appel::Synchroniser: return "synchroniser";
+    case Appel::Fermer: return "fermer";
+    case Appel::Renommer: return "renommer";
+    case Appel::Supprimer: return "supprimer";
+  }
+  return "?";
+}
+
+// The real disk, but the chosen call fails with the chosen errno (after doing its real work when
+// the system would: a failed close still frees the descriptor).
+class DisquePanne final : public Disque {
+ public:
+  std::optional<Appel> panne;
+  int erreur = EIO;
+  bool errnoVide = false;      // the failing call leaves errno at 0
+  std::size_t morceau = 0;     // when not 0, each write writes at most this many bytes
+  int ecrituresAvantPanne = 0; // writes that succeed before the failing one
+  int interruptions = 0;       // writes that first fail with EINTR
+  std::set<Appel> appels;
+
+  int ouvrirEnEcriture(const char* chemin) override {
+    appels.insert(Appel::Ouvrir);
+    if (tombe(Appel::Ouvrir)) return -1;
+    return Disque::ouvrirEnEcriture(chemin);
+  }
+  int creerTemporaire(char* modele) override {
+    appels.insert(Appel::Creer);
+    if (tombe(Appel::Creer)) return -1;
+    return Disque::creerTemporaire(modele);
+  }
+  ssize_t ecrire(int fd, const void* donnees, size_t n) override {
+    appels.insert(Appel::Ecrire);
+    if (interruptions > 0) {
+      --interruptions;
+      errno = EINTR;
+      return -1;
+    }
+    if (panne == Appel::Ecrire && ecrituresAvantPanne-- <= 0) return echouer();
+    return Disque::ecrire(fd, donnees, morceau != 0 && n > morceau ? morceau : n);
+  }
+  int synchroniser(int fd) override {
+    appels.insert(Appel::Synchroniser);
+    if (tombe(Appel::Synchroniser)) return -1;
+    return Disque::synchroniser(fd);
+  }
+  int fermer(int fd) override {
+    appels.insert(Appel::Fermer);
+    Disque::fermer(fd);
+    return tombe(Appel::Fermer) ? -1 : 0;
+  }
+  int renommer(const char* de, const char* vers) override {
+    appels.insert(Appel::Renommer);
+    if (tombe(Appel::Renommer)) return -1;
+    return Disque::renommer(de, vers);
+  }
+  int supprimer(const char* chemin) override {
+    appels.insert(Appel::Supprimer);
+    if (tombe(Appel::Supprimer)) return -1;
+    return Disque::supprimer(chemin);
+  }
+
+ private:
+  bool tombe(Appel a) {
+    if (panne != a) return false;
+    echouer();
+    return true;
+  }
+  int echouer() {
+    errno = errnoVide ? 0 : erreur;
+    return -1;
+  }
+};
+
+class EcritureAtomique : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char modele[] = "/tmp/chariot-atomique-XXXXXX";
+    ASSERT_NE(mkdtemp(modele), nullptr);
+    dossier_ = modele;
+    fs::create_directory(dossier_ / "donnee");
+    avant_ = fs::current_path();
+    fs::current_path(dossier_);
+    umask_ = ::umask(022);
+  }
+  void TearDown() override {
+    ::umask(umask_);
+    fs::current_path(avant_);
+    fs::remove_all(dossier_);
+  }
+  static std::string lire(const fs::path& chemin) {
+    std::ifstream in(chemin, std::ios::binary);
+    std::ostringstream o;
+    o << in.rdbuf();
+    return o.str();
+  }
+  static void ecrire(const fs::path& chemin, const std::string& texte, mode_t mode) {
+    std::ofstream(chemin, std::ios::binary) << texte;
+    ::chmod(chemin.c_str(), mode);
+  }
+  static mode_t modeDe(const char* chemin) {
+    struct stat st {};
+    EXPECT_EQ(::stat(chemin, &st), 0) << chemin;
+    return st.st_mode & 07777;
+  }
+  // The names in donnee/, to see that no temporary file is left.
+  static std::set<std::string> contenuDossier() {
+    std::set<std::string> noms;
+    for (const auto& f : fs::directory_iterator("donnee")) noms.insert(f.path().filename().string());
+    return noms;
+  }
+
+  fs::path dossier_, avant_;
+  mode_t umask_ = 022;
+};
+
+const char* const CIBLE = "donnee/f.txt";
+const std::string ANCIEN = "1 2.00 0\n2 3.50 1\n";
+const std::string NOUVEAU = "7 4.50 0\n";
+
+// Each call of a save that fails leaves an existing target byte for byte and its mode as they
+// were, no temporary file, and hands back that call's errno.
+TEST_F(EcritureAtomique, ChaqueAppelEnPanneLaisseLAncienFichier) {
+  const struct {
+    Appel appel;
+    int erreur;
+  } cas[] = {{Appel::Ouvrir, EACCES},      {Appel::Creer, EMFILE},  {Appel::Ecrire, ENOSPC},
+             {Appel::Synchroniser, EIO},   {Appel::Fermer, EDQUOT}, {Appel::Renommer, EXDEV}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(nomAppel(k.appel));
+    ecrire(CIBLE, ANCIEN, 0640);
+    DisquePanne d;
+    d.panne = k.appel;
+    d.erreur = k.erreur;
+    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), k.erreur);
+    EXPECT_EQ(lire(CIBLE), ANCIEN);
+    EXPECT_EQ(modeDe(CIBLE), 0640u);
+    EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
+    // A refused open stops the save before anything is made.
+    if (k.appel == Appel::Ouvrir) {
+      EXPECT_EQ(d.appels.count(Appel::Creer), 0u);
+    }
+  }
+}
+
+// The same for a target that does not exist yet: it is still absent afterwards.
+TEST_F(EcritureAtomique, ChaqueAppelEnPanneNeCreeRien) {
+  for (Appel a : {Appel::Creer, Appel::Ecrire, Appel::Synchroniser, Appel::Fermer, Appel::Renommer}) {
+    SCOPED_TRACE(nomAppel(a));
+    DisquePanne d;
+    d.panne = a;
+    d.erreur = ENOSPC;
+    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), ENOSPC);
+    EXPECT_TRUE(contenuDossier().empty());
+  }
+}
+
+// A call that fails without setting errno is still a failure.
+TEST_F(EcritureAtomique, PanneSansErrnoResteUnEchec) {
+  for (Appel a : {Appel::Ouvrir, Appel::Creer, Appel::Ecrire, Appel::Synchroniser, Appel::Fermer,
+                  Appel::Renommer}) {
+    SCOPED_TRACE(nomAppel(a));
+    ecrire(CIBLE, ANCIEN, 0644);
+    DisquePanne d;
+    d.panne = a;
+    d.errnoVide = true;
+    EXPECT_NE(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), 0);
+    EXPECT_EQ(lire(CIBLE), ANCIEN);
+    EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
+  }
+}
+
+// Writes that go through piecemeal, or after an interruption, give the whole contents; a disk that
+// fills up after part of the file (a write of 0 bytes, or ENOSPC) leaves the old one.
+TEST_F(EcritureAtomique, EcrituresPartiellesEtDisquePleinEnCours) {
+  std::string gros(1 << 20, '\0');
+  for (std::size_t i = 0; i < gros.size(); ++i) gros[i] = static_cast<char>(i * 7 + i / 251);
+
+  ecrire(CIBLE, ANCIEN, 0644);
+  DisquePanne morceaux;
+  morceaux.morceau = 4093;
+  morceaux.interruptions = 3;
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, gros, 0666, morceaux), 0);
+  EXPECT_EQ(lire(CIBLE), gros);
+
+  ecrire(CIBLE, ANCIEN, 0644);
+  DisquePanne plein;
+  plein.morceau = 1000;
+  plein.panne = Appel::Ecrire;
+  plein.ecrituresAvantPanne = 5;
+  plein.erreur = ENOSPC;
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, gros, 0666, plein), ENOSPC);
+  EXPECT_EQ(lire(CIBLE), ANCIEN);
+  EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
+
+  // A write that writes nothing and reports nothing: the disk is full.
+  struct Zero final : Disque {
+    ssize_t ecrire(int, const void*, size_t) override { return 0; }
+  } zero;
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, zero), ENOSPC);
+  EXPECT_EQ(lire(CIBLE), ANCIEN);
+  EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
+}
+
+// The removal of the temporary file is only for failures: failing, it does not spoil a save.
+TEST_F(EcritureAtomique, SuppressionEnPanneSansEffetSurUneSauvegardeReussie) {
+  DisquePanne d;
+  d.panne = Appel::Supprimer;
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), 0);
+  EXPECT_EQ(lire(CIBLE), NOUVEAU);
+  EXPECT_EQ(d.appels.count(Appel::Supprimer), 0u);
+  EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
+}
+
+TEST_F(EcritureAtomique, ModeGardeOuNouveauMoinsUmask) {
+  // An existing file keeps its bits, whatever the umask and the mode asked.
+  ecrire(CIBLE, ANCIEN, 0604);
+  ::umask(077);
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0600), 0);
+  EXPECT_EQ(lire(CIBLE), NOUVEAU);
+  EXPECT_EQ(modeDe(CIBLE), 0604u);
+
+  const struct {
+    mode_t umask, demande, obtenu;
+  } cas[] = {{022, 0666, 0644}, {027, 0666, 0640}, {0, 0666, 0666}, {0, 0600, 0600}, {022, 0600, 0600}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(testing::Message() << "umask " << std::oct << k.umask << " mode " << k.demande);
+    fs::remove(CIBLE);
+    ::umask(k.umask);
+    ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, k.demande), 0);
+    EXPECT_EQ(modeDe(CIBLE), k.obtenu);
+    EXPECT_EQ(lire(CIBLE), NOUVEAU);
+  }
+}
+
+// A link is written through: the file it leads to changes, the link stays a link; the same for a
+// chain of links and for a link whose file does not exist yet.
+TEST_F(EcritureAtomique, LienEcritAuTravers) {
+  fs::create_directory("ailleurs");
+  ecrire("ailleurs/vrai.txt", ANCIEN, 0640);
+  fs::create_symlink("../ailleurs/vrai.txt", "donnee/lien1");
+  fs::create_symlink("lien1", CIBLE);
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666), 0);
+  EXPECT_TRUE(fs::is_symlink(CIBLE));
+  EXPECT_TRUE(fs::is_symlink("donnee/lien1"));
+  EXPECT_EQ(lire("ailleurs/vrai.txt"), NOUVEAU);
+  EXPECT_EQ(modeDe("ailleurs/vrai.txt"), 0640u);
+  EXPECT_EQ(contenuDossier(), (std::set<std::string>{"f.txt", "lien1"}));
+  EXPECT_EQ(std::distance(fs::directory_iterator("ailleurs"), fs::directory_iterator()), 1);
+
+  fs::remove(CIBLE);
+  fs::create_symlink(dossier_ / "ailleurs/neuf.txt", CIBLE);
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0600), 0);
+  EXPECT_TRUE(fs::is_symlink(CIBLE));
+  EXPECT_EQ(lire("ailleurs/neuf.txt"), NOUVEAU);
+  EXPECT_EQ(modeDe("ailleurs/neuf.txt"), 0600u);
+}
+
+TEST_F(EcritureAtomique, CiblesImpossibles) {
+  // A loop of links, a directory, a pipe and a missing folder: refused, nothing made or changed.
+  fs::create_symlink("b", "donnee/a");
+  fs::create_symlink("a", "donnee/b");
+  EXPECT_EQ(ecrireAtomiquement("donnee/a", NOUVEAU, 0666), ELOOP);
+
+  fs::create_directory(CIBLE);
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666), EISDIR);
+  EXPECT_TRUE(fs::is_directory(CIBLE));
+  fs::remove(CIBLE);
+
+  ASSERT_EQ(::mkfifo(CIBLE, 0644), 0);
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666), ENXIO);  // nobody reads it
+  const int lecteur = ::open(CIBLE, O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(lecteur, 0);
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666), EINVAL);  // read, but not a file to replace
+  ::close(lecteur);
+  EXPECT_TRUE(fs::is_fifo(CIBLE));
+  EXPECT_EQ(contenuDossier(), (std::set<std::string>{"a", "b", "f.txt"}));
+
+  EXPECT_EQ(ecrireAtomiquement("absent/f.txt", NOUVEAU, 0666), ENOENT);
+  EXPECT_FALSE(fs::exists("absent"));
+}
+
+// Under a file size limit the write fails (EFBIG) instead of the signal killing the program, and
+// the old file stays. Run in a child so the limit does not reach the other tests.
+TEST_F(EcritureAtomique, LimiteDeTailleEchoueSansTuer) {
+  ecrire(CIBLE, ANCIEN, 0644);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rlimit limite{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limite);
+    _exit(ecrireAtomiquement(CIBLE, std::string(100000, 'x'), 0666));
+  }
+  int statut = 0;
+  ASSERT_EQ(waitpid(pid, &statut, 0), pid);
+  ASSERT_TRUE(WIFEXITED(statut)) << "killed by signal " << WTERMSIG(statut);
+  EXPECT_EQ(WEXITSTATUS(statut), EFBIG);
+  EXPECT_EQ(lire(CIBLE), ANCIEN);
+  EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
+}
+
+volatile sig_atomic_t interrompu = 0;
+void noterInterruption(int) { interrompu = 1; }
+
+// Ctrl-C during a save is held back until the file has been replaced.
+TEST_F(EcritureAtomique, InterruptionRetenuePendantLaSauvegarde) {
+  struct sigaction action {}, avant {};
+  action.sa_handler = noterInterruption;
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(sigaction(SIGINT, &action, &avant), 0);
+  interrompu = 0;
+  struct Interrompre final : Disque {
+    bool vuPendant = false;
+    ssize_t ecrire(int fd, const void* donnees, size_t n) override {
+      ::raise(SIGINT);
+      vuPendant = vuPendant || interrompu != 0;
+      return Disque::ecrire(fd, donnees, n);
+    }
+  } d;
+  const int r = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d);
+  const bool apres = interrompu != 0;
+  sigaction(SIGINT, &avant, nullptr);
+  ASSERT_EQ(r, 0);
+  EXPECT_FALSE(d.vuPendant);
+  EXPECT_TRUE(apres);
+  EXPECT_EQ(lire(CIBLE), NOUVEAU);
+}
+
+// A temporary file left by a save killed outright goes at the next save of the same file; one that
+// a save in progress holds, and those of other files, stay.
+TEST_F(EcritureAtomique, TemporaireAbandonneBalaye) {
+  ecrire(CIBLE, ANCIEN, 0644);
+  ecrire("donnee/.f.txt.Ab12Cd", "reste d'une sauvegarde tuée", 0600);
+  ecrire("donnee/.f.txt.EnCour", "sauvegarde en cours", 0600);
+  ecrire("donnee/.g.txt.Ab12Cd", "autre fichier", 0600);
+  ecrire("donnee/.f.txt.long-nom", "pas un temporaire", 0600);
+  const int tenu = ::open("donnee/.f.txt.EnCour", O_RDONLY);
+  ASSERT_GE(tenu, 0);
+  ASSERT_EQ(::flock(tenu, LOCK_EX | LOCK_NB), 0);
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666), 0);
+  ::close(tenu);
+  EXPECT_EQ(lire(CIBLE), NOUVEAU);
+  EXPECT_EQ(contenuDossier(), (std::set<std::string>{"f.txt", ".f.txt.EnCour", ".g.txt.Ab12Cd", ".f.txt.long-nom"}));
+}
+
+}  // namespace
+}  // namespace chariot

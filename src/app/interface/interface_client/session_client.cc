@@ -1,11 +1,15 @@
 #include "app/interface/interface_client/session_client.h"
 
 #include "app/core_logic/client/fichier_clients.h"
+#include "app/core_logic/client/recherche.h"
 #include "app/core_logic/commun/chargement.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
+#include "app/interface/interface_client/caisse.h"
 #include "app/interface/interface_client/configuration_session.h"
 #include "app/interface/interface_client/menu_client.h"
+#include "app/interface/interface_client/operations_panier.h"
+#include "app/interface/interface_client/recap_panier.h"
 #include "app/interface/interface_resp/liste_articles.h"
 
 namespace chariot {
@@ -26,15 +30,51 @@ void global_client(Console& c) {
   cl.nbClients = compte(charger_clients(c, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
 
   configurer_session_client(c, cl.numClient, cl.nbClients, s.budget, s.volumeVehicule, s.chargeMax, s.numClient);
+  // The set-up accepts only a number of the table, and the table keeps its rows all session.
+  const auto ligneClient =
+      static_cast<std::size_t>(trouver_index_client(s.numClient, cl.numClient, cl.nbClients));
+  // The kitty as the client came in: an unpaid cart must leave none of its credits behind.
+  const float cagnotteDepart = cl.cagnotte[ligneClient];
+  const float budget = static_cast<float>(s.budget);
 
   std::int32_t choix = 0;
   for (;;) {
     menu_client(c, choix);
     switch (choix) {
+      case 1:
+        affiche_recap_panier(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix, panier.quantite,
+                             cl.cagnotte, s.volumeVehicule, s.chargeMax, budget, s.numClient, cl.numClient,
+                             cl.nbClients);
+        break;
       case 2:
         affichArticles(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles);
         break;
+      case 3:
+        ajouter_article_au_panier(c, s.numClient, a.ref, a.poids, a.volume, a.prix, cl.numClient, cl.cagnotte,
+                                  a.nbArticles, cl.nbClients, panier.ref, panier.quantite, panier.nbLignes,
+                                  s.volumeVehicule, s.chargeMax, budget);
+        break;
+      case 4:
+        supprimer_article_du_panier(c, panier.ref, panier.quantite, panier.nbLignes, cl.cagnotte, s.numClient,
+                                    cl.numClient, cl.nbClients, a.ref, a.prix);
+        affiche_recap_panier(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix, panier.quantite,
+                             cl.cagnotte, s.volumeVehicule, s.chargeMax, budget, s.numClient, cl.numClient,
+                             cl.nbClients);
+        break;
+      case 5:
+        modifier_quantite_article_panier(c, panier.ref, panier.quantite, panier.nbLignes, cl.cagnotte, s.numClient,
+                                         a.prix, a.ref, cl.nbClients, cl.numClient);
+        break;
+      case 6:
+        reinitialiser_panier(c, panier.ref, panier.quantite, panier.nbLignes, cl.cagnotte, s.numClient,
+                             cl.numClient, cl.nbClients, a.ref, a.prix);
+        break;
       case 9:
+        if (quitter_application(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix, panier.quantite,
+                                cl.cagnotte, budget, s.numClient, cl.numClient, cl.nbClients,
+                                cl.etat) == PAIEMENT_NON_EFFECTUE) {
+          cl.cagnotte[ligneClient] = cagnotteDepart;
+        }
         if (lectureClients == Lecture::Entiere) {
           sauvegarde_clients(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients);
         } else {

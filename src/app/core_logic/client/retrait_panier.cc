@@ -1,0 +1,34 @@
+#include "app/core_logic/client/retrait_panier.h"
+
+#include "app/core_logic/client/cagnotte.h"
+#include "app/core_logic/client/recherche.h"
+
+namespace chariot {
+
+namespace {
+std::size_t indice(std::int32_t i) { return static_cast<std::size_t>(i); }
+}  // namespace
+
+void supprimer_article(std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite, std::int32_t& nbLignes,
+                       std::int32_t ref, std::int32_t numClient, std::span<const std::int32_t> numClients,
+                       std::int32_t nbClients, std::span<const std::int32_t> refArticles,
+                       std::span<const float> prix, std::span<float> cagnotte) {
+  std::int32_t article = trouver_index_article(ref, refArticles, static_cast<std::int32_t>(refArticles.size()));
+  std::int32_t ligne = trouver_index_article(ref, refPanier, nbLignes);
+  if (ligne < 0) return;  // both callers hand only a reference of the cart
+  std::int32_t quantiteRetiree = quantite[indice(ligne)];
+
+  for (std::int32_t j = ligne; j < nbLignes - 1; ++j) {
+    refPanier[indice(j)] = refPanier[indice(j + 1)];
+    quantite[indice(j)] = quantite[indice(j + 1)];
+  }
+  --nbLignes;
+
+  std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
+  if (client >= 0 && article >= 0) {
+    float& k = cagnotte[indice(client)];
+    k = debiter_cagnotte(k, montant_ligne(prix[indice(article)], quantiteRetiree));
+  }
+}
+
+}  // namespace chariot

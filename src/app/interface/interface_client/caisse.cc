@@ -1,0 +1,142 @@
+#include "app/interface/interface_client/caisse.h"
+
+#include <cmath>
+
+#include "app/core_logic/client/lecture_nombres.h"
+#include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/format.h"
+
+namespace chariot {
+
+namespace {
+std::size_t indice(std::int32_t i) { return static_cast<std::size_t>(i); }
+
+// 1 or 0; anything else has its line dropped and is asked again (the red message as the prompt).
+std::int32_t lireOuiNon(Console& c) {
+  std::int32_t reponse = 0;
+  while (!c.lireEntier(reponse) || (reponse != 0 && reponse != 1)) {
+    c.ignorerLigne();
+    c.signaler("\033[31mERREUR : Veuillez entrer 1 pour Oui ou 0 pour Non :\033[0m ");
+  }
+  return reponse;
+}
+
+// The kitty may pay for the cart, never for more than the cart.
+void deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
+                       std::span<float> cagnotte, std::int32_t nbClients, float montant, float aPayer) {
+  if (montant > aPayer) {
+    c.signaler("\033[31mERREUR : Le montant dépasse le prix total à payer. Impossible de déduire la cagnotte.\033[0m\n ");
+    return;
+  }
+  deduire_cagnotte(c, numClient, numClients, cagnotte, nbClients, montant);
+}
+}  // namespace
+
+void deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
+                      std::span<float> cagnotte, std::int32_t nbClients, float montant) {
+  std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
+  if (client < 0) {
+    c.signaler("\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n ");
+    return;
+  }
+  float& k = cagnotte[indice(client)];
+  if (k < montant) {
+    c.signaler("\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n ");
+    return;
+  }
+  k = k - montant;
+  c.afficher("\033[32mMontant déduit de la cagnotte avec succès.\033[0m\n");
+  c.afficher("Il vous reste %.2f euros dans votre cagnotte.\n", k);
+}
+
+std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
+                                 std::span<const std::int32_t> refArticles, std::span<const float> poids,
+                                 std::span<const float> volume, std::span<const float> prix,
+                                 std::span<const std::int32_t> quantite, std::span<float> cagnotte, float budget,
+                                 std::int32_t numClient, std::span<const std::int32_t> numClients,
+                                 std::int32_t nbClients, std::span<const std::int32_t> etat) {
+  // Weights and volumes play no part in what the client pays.
+  static_cast<void>(poids);
+  static_cast<void>(volume);
+
+  const bool budgetFixe = budget > 0;
+  float aPayer = 0;
+  // Every line past the budget is told, however many there are.
+  Texte depassements;
+  for (std::int32_t i = 0; i < nbLignes; ++i) {
+    std::int32_t a =
+        trouver_index_article(refPanier[indice(i)], refArticles, static_cast<std::int32_t>(refArticles.size()));
+    if (a < 0) continue;  // a cart line holds only a reference of the article table
+    aPayer = std::fmaf(prix[indice(a)], static_cast<float>(quantite[indice(i)]), aPayer);
+    if (budgetFixe && aPayer > budget) {
+      depassements.ecrire("Dépassement du budget autorisé de %.2f euros.\n", aPayer - budget);
+    }
+  }
+
+  std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
+  // The session's client is always in the table; without a row there is no kitty and no card.
+  float k = client >= 0 ? cagnotte[indice(client)] : 0.0f;
+  std::int32_t s = client >= 0 ? etat[indice(client)] : 0;
+
+  c.afficher("Prix total à payer: %.2f euros\n", aPayer);
+  if (budgetFixe) c.afficher("Budget : %.2f euros\n", budget);
+
+  // A card that is not active never pays with its kitty, whatever the state written in the file.
+  if (s != 0) {
+    if (budgetFixe && aPayer > budget) {
+      c.afficher("Attention : %s", depassements.contenu());
+      c.afficher(
+          "Vous ne pourrez pas payer. De plus vous ne pourrez pas utiliser votre cagnotte car votre carte est "
+          "suspendu.\n");
+      c.afficher("Payement non effectué.\n");
+      return PAIEMENT_NON_EFFECTUE;
+    }
+    if (budgetFixe && aPayer < budget) {
+      c.afficher("Attention : %s", depassements.contenu());
+      c.afficher("Vous ne pourrez pas utiliser votre cagnotte car votre carte est suspendu.\n");
+      c.afficher("Payement non effectué.\n");
+      return PAIEMENT_NON_EFFECTUE;
+    }
+    c.afficher("Vous ne pourrez pas utiliser votre cagnotte car votre carte est suspendu.\n");
+    return PAIEMENT_FAIT;
+  }
+
+  c.afficher("Cagnotte totale : %.2f euros\n", k);
+  const float manque = aPayer - budget;
+  if (budgetFixe && aPayer > budget && k < manque) {
+    c.afficher("Attention : %s", depassements.contenu());
+    c.afficher(
+        "Vous ne pourrez pas payer. De plus vous n'avez pas assez dans votre cagnotte pour la déduire et payer\n");
+  }
+  if (budgetFixe && aPayer > budget && aPayer < budget + k) {
+    c.afficher("Attention : %s", depassements.contenu());
+    c.afficher("Vous ne pourrez pas payer, mais vous avez suffisamment dans votre cagnotte pour déduire le prix.\n");
+    c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
+    if (lireOuiNon(c) == 0) {
+      c.afficher("Payement non effectué.\n");
+      return PAIEMENT_NON_EFFECTUE;
+    }
+    c.afficher("Entrez le montant à déduire de votre cagnotte : ");
+    float montant = 0;
+    verifFloat(c, montant);
+    while (montant < manque) {
+      c.signaler("\033[31mERREUR : Vous devez déduire suffisamment pour payer l'intégralité du montant dû.\033[0m\n");
+      c.afficher("Montant minimum à déduire pour payer : %.2f\n", manque);
+      c.afficher("Entrez le montant à déduire de votre cagnotte : ");
+      verifFloat(c, montant);
+    }
+    deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer);
+    return PAIEMENT_FAIT;
+  }
+
+  c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
+  if (lireOuiNon(c) == 1) {
+    c.afficher("Entrez le montant à déduire de votre cagnotte : ");
+    float montant = 0;
+    verifFloat(c, montant);
+    deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer);
+  }
+  return PAIEMENT_FAIT;
+}
+
+}  // namespace chariot

@@ -1,0 +1,123 @@
+#include "app/interface/interface_client/operations_panier.h"
+
+#include "app/core_logic/client/cagnotte.h"
+#include "app/core_logic/client/lecture_nombres.h"
+#include "app/core_logic/client/recherche.h"
+#include "app/core_logic/client/retrait_panier.h"
+#include "app/core_logic/commun/tables.h"
+#include "app/interface/interface_client/recap_panier.h"
+
+namespace chariot {
+
+namespace {
+std::size_t indice(std::int32_t i) { return static_cast<std::size_t>(i); }
+
+std::int32_t taille(std::span<const std::int32_t> colonne) { return static_cast<std::int32_t>(colonne.size()); }
+
+// Reads references until one stands on a line of the cart; returns it.
+std::int32_t lireReferenceDuPanier(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes) {
+  std::int32_t ref = 0;
+  verifInt(c, ref);
+  while (trouver_index_article(ref, refPanier, nbLignes) < 0) {
+    c.signaler("\033[31mERREUR : Article non trouvé dans le panier. Veuillez entrer une référence valide :\033[0m ");
+    verifInt(c, ref);
+  }
+  return ref;
+}
+
+// No reference can be on an empty cart: the dialogues go back to the menu instead of asking.
+bool panierVide(Console& c, std::int32_t nbLignes) {
+  if (nbLignes > 0) return false;
+  c.signaler("\033[31mERREUR : Le panier est vide.\033[0m\n");
+  return true;
+}
+}  // namespace
+
+void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<const std::int32_t> refArticles,
+                               std::span<const float> poids, std::span<const float> volume,
+                               std::span<const float> prix, std::span<const std::int32_t> numClients,
+                               std::span<float> cagnotte, std::int32_t nbArticles, std::int32_t nbClients,
+                               std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
+                               std::int32_t& nbLignes, float volumeVehicule, float chargeMax, float budget) {
+  if (nbLignes >= CAPACITE) {
+    c.signaler("\033[31mERREUR : Le panier est plein (%d lignes).\033[0m\n", CAPACITE);
+    return;
+  }
+
+  c.afficher("Entrez la référence de l'article : ");
+  std::int32_t ref = 0;
+  verifInt(c, ref);
+  std::int32_t article = trouver_index_article(ref, refArticles, nbArticles);
+  while (article < 0) {
+    c.signaler("\033[31mERREUR : Article non trouvé. Veuillez entrer une référence valide :\033[0m ");
+    verifInt(c, ref);
+    article = trouver_index_article(ref, refArticles, nbArticles);
+  }
+  c.afficher("Entrez la quantité : ");
+  std::int32_t q = 0;
+  verifInt(c, q);
+
+  std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
+  if (client >= 0) {
+    float& k = cagnotte[indice(client)];
+    k = crediter_cagnotte(k, montant_ligne(prix[indice(article)], q));
+  }
+  refPanier[indice(nbLignes)] = ref;
+  quantite[indice(nbLignes)] = q;
+  ++nbLignes;
+
+  c.afficher("Contenu du panier : ");
+  for (std::int32_t i = 0; i < nbLignes; ++i) c.afficher("%d ", refPanier[indice(i)]);
+  c.afficher("\n");
+
+  affiche_recap_panier(c, refPanier, nbLignes, refArticles, poids, volume, prix, quantite, cagnotte, volumeVehicule,
+                       chargeMax, budget, numClient, numClients, nbClients);
+}
+
+void supprimer_article_du_panier(Console& c, std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
+                                 std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
+                                 std::span<const std::int32_t> numClients, std::int32_t nbClients,
+                                 std::span<const std::int32_t> refArticles, std::span<const float> prix) {
+  if (panierVide(c, nbLignes)) return;
+  c.afficher("Entrez la référence de l'article à supprimer : ");
+  std::int32_t ref = lireReferenceDuPanier(c, refPanier, nbLignes);
+  supprimer_article(refPanier, quantite, nbLignes, ref, numClient, numClients, nbClients, refArticles, prix, cagnotte);
+  c.afficher("\033[32mArticle supprimé du panier avec succès.\033[0m\n");
+}
+
+void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPanier,
+                                      std::span<std::int32_t> quantite, std::int32_t& nbLignes,
+                                      std::span<float> cagnotte, std::int32_t numClient,
+                                      std::span<const float> prix, std::span<const std::int32_t> refArticles,
+                                      std::int32_t nbClients, std::span<const std::int32_t> numClients) {
+  if (panierVide(c, nbLignes)) return;
+  c.afficher("Entrez la référence de l'article : ");
+  std::int32_t ref = lireReferenceDuPanier(c, refPanier, nbLignes);
+  c.afficher("Entrez la quantité : ");
+  std::int32_t nouvelle = 0;
+  verifInt(c, nouvelle);
+
+  std::int32_t article = trouver_index_article(ref, refArticles, taille(refArticles));
+  std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
+  std::int32_t ligne = trouver_index_article(ref, refPanier, nbLignes);
+  if (client >= 0 && article >= 0) {
+    float& k = cagnotte[indice(client)];
+    k = changer_quantite_cagnotte(k, prix[indice(article)], quantite[indice(ligne)], nouvelle);
+  }
+  quantite[indice(ligne)] = nouvelle;
+  c.afficher("\033[32mQuantité modifiée avec succès.\033[0m\n");
+}
+
+void reinitialiser_panier(Console& c, std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
+                          std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
+                          std::span<const std::int32_t> numClients, std::int32_t nbClients,
+                          std::span<const std::int32_t> refArticles, std::span<const float> prix) {
+  while (nbLignes > 0) {
+    supprimer_article(refPanier, quantite, nbLignes, refPanier[0], numClient, numClients, nbClients, refArticles, prix,
+                      cagnotte);
+  }
+  nbLignes = 0;
+  c.afficher("\033[32mLe panier a été réinitialisé avec succès.\033[0m\n");
+}
+
+}  // namespace chariot

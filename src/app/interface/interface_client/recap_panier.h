@@ -1,0 +1,24 @@
+// The cart recap: one row per line, the totals, the client's kitty and the limit warnings.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "app/core_logic/commun/console.h"
+
+namespace chariot {
+
+// Prints the recap of cart lines 0 to nbLignes-1 on standard output. The running weight, volume
+// and price grow line by line (each one fused multiply-add in float); at every line where one of
+// them is strictly over its limit (chargeMax, volumeVehicule, then the budget when it is above 0)
+// a warning with the excess at that line is kept, and the warnings follow "Attention : \n" after
+// the totals, all of them, in order. The kitty shown is that of the client `numClient`. Every cart
+// reference is looked up over the whole article columns: they stand among their filled rows.
+void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
+                          std::span<const std::int32_t> refArticles, std::span<const float> poids,
+                          std::span<const float> volume, std::span<const float> prix,
+                          std::span<const std::int32_t> quantite, std::span<const float> cagnotte,
+                          float volumeVehicule, float chargeMax, float budget, std::int32_t numClient,
+                          std::span<const std::int32_t> numClients, std::int32_t nbClients);
+
+}  // namespace chariot

@@ -1,0 +1,73 @@
+#include "app/core_logic/responsable/fichier_mdp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <string_view>
+#include <unistd.h>
+
+#include "app/core_logic/commun/ecriture_atomique.h"
+#include "app/core_logic/commun/fichiers.h"
+#include "app/core_logic/commun/format.h"
+#include "app/core_logic/commun/lecteur.h"
+#include "app/core_logic/responsable/cesar.h"
+
+namespace chariot {
+
+void couperAuZero(std::string& mot) {
+  if (auto zero = mot.find('\0'); zero != std::string::npos) mot.resize(zero);
+}
+
+namespace {
+// The stored word and shift; false when the file cannot be opened or does not begin with them.
+bool lireFichierMDP(std::string& stocke, std::int32_t& decalage) {
+  // Not blocking on the open, and reading only a regular file: a pipe in its place must not hang
+  // the login.
+  int fd = ::open(FICHIER_MDP, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  Lecteur lecteur(fd);
+  const bool lu = lecteur.lireMot(stocke) == Lu::Oui && lecteur.lireEntier(decalage) == Lu::Oui;
+  ::close(fd);
+  couperAuZero(stocke);
+  return lu;
+}
+}  // namespace
+
+std::int32_t decodageMDP(std::string& mdp) {
+  std::string stocke;
+  std::int32_t decalage = 0;
+  if (!lireFichierMDP(stocke, decalage)) return -1;
+  couperAuZero(mdp);
+  dechiffrerCesar(mdp, decalage);
+  return stocke == mdp ? 0 : -2;
+}
+
+std::int32_t enregistrerMotDePasse(Console& c, std::string& mdp, std::int32_t decalage) {
+  std::string chiffre = mdp;
+  couperAuZero(chiffre);
+  chiffrementCesar(chiffre, decalage);
+  Texte contenu;
+  contenu.ecrire("%s %d", chiffre, decalage);
+  if (ecrireAtomiquement(FICHIER_MDP, contenu.contenu(), 0600) != 0) {
+    c.signaler("Erreur lors de l'ouverture du fichier.\n");
+    return -1;
+  }
+  mdp = chiffre;
+  return 0;
+}
+
+std::int32_t verifModifMDP(Console& c, std::string& nouveau, const std::string& confirmation,
+                           std::int32_t decalage) {
+  // Compared as C strings: up to the first NUL byte of each.
+  if (std::string_view(nouveau.c_str()) != std::string_view(confirmation.c_str())) {
+    c.signaler("\tLes mot de passe ne sont pas identiques !\n");
+    return -1;
+  }
+  return enregistrerMotDePasse(c, nouveau, decalage);
+}
+
+}  // namespace chariot

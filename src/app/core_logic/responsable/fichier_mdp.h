@@ -1,0 +1,31 @@
+// The password file "donnee/mdp.txt": the Caesar-shifted password, a blank and the shift ("%s %d",
+// no line end). Read at each login, rewritten at each password change.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/core_logic/commun/console.h"
+
+namespace chariot {
+
+// Checks the typed password against the file: 0 right, -2 wrong, -1 when the file cannot be opened
+// or does not begin with a word followed by a 32-bit integer (an empty file lets nobody in). Unless
+// the result is -1, `mdp` holds the typed word shifted with the stored shift. Prints nothing.
+std::int32_t decodageMDP(std::string& mdp);
+
+// Shifts `mdp` in place and replaces the file with it and `decalage` (a new file gets mode 0600: it
+// holds a secret). Returns 0; or -1 when the file cannot be written, after "Erreur lors de
+// l'ouverture du fichier.\n" on standard error, `mdp` left unshifted and the file as it was.
+std::int32_t enregistrerMotDePasse(Console& c, std::string& mdp, std::int32_t decalage);
+
+// Saves `nouveau` with `decalage` when it equals `confirmation` (byte for byte, case counting);
+// otherwise "\tLes mot de passe ne sont pas identiques !\n" on standard error and -1, the file
+// untouched. Returns the save's result.
+std::int32_t verifModifMDP(Console& c, std::string& nouveau, const std::string& confirmation,
+                           std::int32_t decalage);
+
+// A word as a C string holds it: up to its first NUL byte.
+void couperAuZero(std::string& mot);
+
+}  // namespace chariot

@@ -1,0 +1,62 @@
+#include "app/core_logic/responsable/operations_articles.h"
+
+#include "app/core_logic/client/recherche.h"
+#include "app/core_logic/responsable/recherche_ref_article.h"
+#include "app/interface/interface_resp/dialogues_articles.h"
+
+namespace chariot {
+
+std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids,
+                            std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
+                            std::int32_t capacite, std::int32_t refNouveau, float poidsNouveau,
+                            float volumeNouveau, float prixNouveau) {
+  // The whole dialogue comes first: on a full table the manager learns it after answering.
+  affichAjoutArticle(c, refNouveau, poidsNouveau, volumeNouveau, prixNouveau, ref, nbArticles);
+  if (nbArticles >= capacite) {
+    c.signaler("Tableau plein !");
+    return TABLE_PLEINE;
+  }
+  if (trouver_index_article(refNouveau, ref, nbArticles) >= 0) {
+    c.signaler("\t /!/ Article déjà existant. /!/ \n");
+    return ARTICLE_EXISTANT;
+  }
+  const auto k = static_cast<std::size_t>(nbArticles);
+  ref[k] = refNouveau;
+  poids[k] = poidsNouveau;
+  volume[k] = volumeNouveau;
+  prix[k] = prixNouveau;
+  ++nbArticles;
+  return ARTICLE_AJOUTE;
+}
+
+void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
+                      std::span<float> prix, std::int32_t& nbArticles) {
+  std::int32_t refSupprimee = 0;
+  affichSupprimerArticle(c, refSupprimee);
+  std::int32_t i = -1;
+  rechercheRefArticle(c, ref, refSupprimee, i, nbArticles);
+  if (i < 0) return;
+  for (auto j = static_cast<std::size_t>(i); j + 1 < static_cast<std::size_t>(nbArticles); ++j) {
+    ref[j] = ref[j + 1];
+    poids[j] = poids[j + 1];
+    volume[j] = volume[j + 1];
+    prix[j] = prix[j + 1];
+  }
+  --nbArticles;
+}
+
+void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
+                     std::span<float> prix, std::int32_t nbArticles) {
+  std::int32_t refModifiee = 0;
+  float nouveauPoids = 0, nouveauVolume = 0, nouveauPrix = 0;
+  affichModifierArticle(c, refModifiee, nouveauPoids, nouveauVolume, nouveauPrix);
+  std::int32_t i = -1;
+  rechercheRefArticle(c, ref, refModifiee, i, nbArticles);
+  if (i < 0) return;
+  const auto k = static_cast<std::size_t>(i);
+  poids[k] = nouveauPoids;
+  volume[k] = nouveauVolume;
+  prix[k] = nouveauPrix;
+}
+
+}  // namespace chariot

@@ -1,0 +1,22 @@
+// The manager's changes to the client table, in memory; the file is written when the manager quits.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "app/core_logic/commun/console.h"
+
+namespace chariot {
+
+// Runs the addition dialogue (affichAjoutClient), then: a table of `capacite` rows refuses with
+// "Tableau plein !" on standard error (no line end), whatever the number; a number already present
+// is refused with "\t /!/ Client déjà existant. /!/\n" on standard error; otherwise the client
+// becomes the last row, with a kitty of 0 and an active card.
+void ajouterClient(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
+                   std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite);
+
+// Removes row `index` (0 to nbClients-1), the rows after it moving up in order.
+void retirerClient(std::span<std::int32_t> numClient, std::span<float> cagnotte, std::span<std::int32_t> etat,
+                   std::int32_t& nbClients, std::int32_t index);
+
+}  // namespace chariot

@@ -1,0 +1,15 @@
+// The manager login: one attempt at the password of the password file.
+#pragma once
+
+#include <cstdint>
+
+#include "app/core_logic/commun/console.h"
+
+namespace chariot {
+
+// Asks for the password once (hidden on a terminal) and prints the verdict. Returns 0 when it is
+// right, -1 when the password file cannot be used, -2 when it is wrong. The rest of the line after
+// the word stays in the input.
+std::int32_t affichageConnexion(Console& c);
+
+}  // namespace chariot

@@ -1,0 +1,32 @@
+// The manager's client dialogues: show, list, add (its question), suspend or reactivate, delete.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "app/core_logic/commun/console.h"
+
+namespace chariot {
+
+// Asks for a client number and shows its first row, or "\t Client introuvable\n".
+void affichUnClient(Console& c, std::span<const std::int32_t> numClient, std::span<const float> cagnotte,
+                    std::span<const std::int32_t> etat, std::int32_t nbClients);
+
+// Lists rows 0 to nbClients-1 between a title and "\t Fin de la liste !\n".
+void affichClients(Console& c, std::span<const std::int32_t> numClient, std::span<const float> cagnotte,
+                   std::span<const std::int32_t> etat, std::int32_t nbClients);
+
+// Asks for the new client's number into `nouveau`; true when a row of 0 to nbClients-1 holds it
+// already. Prints no refusal: ajouterClient decides and tells.
+bool affichAjoutClient(Console& c, std::span<const std::int32_t> numClient, std::int32_t nbClients,
+                       std::int32_t& nouveau);
+
+// Asks for a client number and offers to suspend an active card or to reactivate any other state.
+void affichModifClient(Console& c, std::span<const std::int32_t> numClient, std::span<std::int32_t> etat,
+                       std::int32_t nbClients);
+
+// Asks for a client number and, once confirmed, removes its first row.
+void suppressionClient(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
+                       std::span<std::int32_t> etat, std::int32_t& nbClients);
+
+}  // namespace chariot

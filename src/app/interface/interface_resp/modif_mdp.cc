@@ -1,0 +1,47 @@
+#include "app/interface/interface_resp/modif_mdp.h"
+
+#include <string>
+
+#include "app/core_logic/responsable/fichier_mdp.h"
+#include "app/interface/interface_resp/saisie_masquee.h"
+#include "app/interface/interface_resp/saisie_resp.h"
+
+namespace chariot {
+
+namespace {
+// The longest password the change accepts, in bytes.
+constexpr std::size_t LONGUEUR_MAX_MDP = 20;
+}  // namespace
+
+std::int32_t affichModifMDP(Console& c) {
+  c.afficher("\t /!/ Vous entrez dans le menu de modification du mot de passe /!/\n");
+  c.afficher("\t Êtes-vous sur de vouloir changer le mot de passe ?\n Si oui, entrez 0 et sinon entrez 1\n");
+  if (lireOuiNon(c, "/!/ Entrez une valeur valide /!/") == NON) {
+    c.afficher("\t Vous quittez le menu de modification du mot de passe.\n");
+    return -1;
+  }
+
+  // A word is any run of non-blank bytes, so every entry reads one: the entries need no retry.
+  c.afficher("Veuillez entrer le nouveau mot de passe.\n\n\tMAXIXMUM 20 CARACTERES ET SEULEMENT DES LETTRES\n\t");
+  std::string nouveau;
+  lireMotMasque(c, nouveau);
+  if (nouveau.size() > LONGUEUR_MAX_MDP) {
+    c.afficher("\t /!/ Mot de passe trop long /!/ \n");
+    return -1;
+  }
+  c.afficher("Veuillez entrer à nouveau le mot de passe.\n\t");
+  std::string confirmation;
+  lireMotMasque(c, confirmation);
+
+  c.afficher("\t Veuillez entrer le nouveau décalage\n");
+  const std::int32_t decalage = lireEntierEntre(c, 0, ENTIER_MAX, "\t Veuillez entrer un nombre valide : ");
+
+  if (verifModifMDP(c, nouveau, confirmation, decalage) != 0) {
+    c.afficher("\t/!/ Erreur lors du changement de mot de passe. /!/\n");
+    return -1;
+  }
+  c.afficher("\t Mot de passe modifié !\n");
+  return 0;
+}
+
+}  // namespace chariot

@@ -1,0 +1,21 @@
+// Reading a password without showing it.
+//
+// When standard input is a terminal, its echo is turned off for the time of the read, so the
+// password typed stays off the screen; the line end that Enter types is still echoed, so the screen
+// goes on on a new line as after any other answer. The terminal's settings are put back on every
+// way out: the word read, the end of input (FinDeSaisie), and an interruption signal (Ctrl-C,
+// SIGTERM...), whose handler puts them back before the signal ends the program as it would have.
+// When standard input is not a terminal nothing changes at all.
+#pragma once
+
+#include <string>
+
+#include "app/core_logic/commun/console.h"
+
+namespace chariot {
+
+// Reads one word, whole, from the console (as Console::lireMot), hidden when typed on a terminal.
+// The word is kept up to its first NUL byte, as a C string holds it.
+void lireMotMasque(Console& c, std::string& mot);
+
+}  // namespace chariot

@@ -1,0 +1,98 @@
+#include "app/interface/interface_resp/session_resp.h"
+
+#include "app/core_logic/client/fichier_clients.h"
+#include "app/core_logic/commun/chargement.h"
+#include "app/core_logic/commun/tables.h"
+#include "app/core_logic/responsable/fichier_articles.h"
+#include "app/core_logic/responsable/operations_articles.h"
+#include "app/core_logic/responsable/operations_clients.h"
+#include "app/interface/interface_resp/dialogues_articles.h"
+#include "app/interface/interface_resp/dialogues_clients.h"
+#include "app/interface/interface_resp/liste_articles.h"
+#include "app/interface/interface_resp/menu_resp.h"
+#include "app/interface/interface_resp/modif_mdp.h"
+
+namespace chariot {
+
+namespace {
+std::int32_t compte(std::int32_t resultatChargement) { return resultatChargement < 0 ? 0 : resultatChargement; }
+}  // namespace
+
+void global_resp(Console& c) {
+  TableArticles a;
+  TableClients cl;
+  Lecture lectureArticles = Lecture::Entiere;
+  Lecture lectureClients = Lecture::Entiere;
+  a.nbArticles = compte(chargementArticles(c, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
+  cl.nbClients = compte(charger_clients(c, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
+
+  // The new article's starting values, zero at every addition.
+  const std::int32_t refNouveau = 0;
+  const float poidsNouveau = 0, volumeNouveau = 0, prixNouveau = 0;
+
+  std::int32_t choix = 0;
+  for (;;) {
+    menu_resp(c, choix);
+    switch (choix) {
+      case 0:
+        c.afficher("Veuillez entrer un choix valide ! \n");
+        break;
+      case 1:
+        affichArticles(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles);
+        break;
+      case 2:
+        affichUnArticle(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles);
+        break;
+      case 3:
+        affichUnClient(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients);
+        break;
+      case 4:
+        affichClients(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients);
+        break;
+      case 5:
+        ajouterArticle(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles, CAPACITE, refNouveau, poidsNouveau,
+                       volumeNouveau, prixNouveau);
+        break;
+      case 6:
+        supprimerArticle(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles);
+        break;
+      case 7:
+        modifierArticle(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles);
+        break;
+      case 8:
+        ajouterClient(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE);
+        break;
+      case 9:
+        affichModifClient(c, cl.numClient, cl.etat, cl.nbClients);
+        break;
+      case 10:
+        suppressionClient(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients);
+        break;
+      case 11:
+        affichModifMDP(c);
+        break;
+      case 12: {
+        // A file not read whole keeps its unread rows: it is not written back, and a confirmation
+        // is printed only for a file actually written.
+        bool articlesEcrits = false;
+        bool clientsEcrits = false;
+        if (lectureArticles == Lecture::Entiere) {
+          articlesEcrits = sauvegardArticles(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles) == 0;
+        } else {
+          avertirNonReecrit(c, FICHIER_ARTICLES);
+        }
+        if (lectureClients == Lecture::Entiere) {
+          clientsEcrits = sauvegarde_clients(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients) == 0;
+        } else {
+          avertirNonReecrit(c, FICHIER_CLIENTS);
+        }
+        if (articlesEcrits) c.afficher("Sauvegarde des articles effectuée.\n");
+        if (clientsEcrits) c.afficher("Sauvegarde des clients effectuée.\n");
+        c.afficher("Au revoir !\n");
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace chariot

@@ -1,0 +1,12 @@
+// The manager session, run once the password has been accepted.
+#pragma once
+
+#include "app/core_logic/commun/console.h"
+
+namespace chariot {
+
+// Loads the article then the client table, runs the menu until choice 12, then writes back every
+// table whose file was read whole and says goodbye.
+void global_resp(Console& c);
+
+}  // namespace chariot

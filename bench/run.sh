@@ -24,7 +24,9 @@ NB_CHURN=50000
 NB_REFUS=200000
 
 echo "== build (Release) in $BUILD"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHARIOT_TESTS=OFF -DCHARIOT_WERROR=ON >/dev/null
+# Warnings stay warnings here: the tests' builds make them errors, and a measurement should not
+# stop on a warning that only the optimiser of one compiler version raises.
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHARIOT_TESTS=OFF -DCHARIOT_WERROR=OFF >/dev/null
 cmake --build "$BUILD" --target chariot >/dev/null
 cc -std=c11 -O2 -ffp-contract=off -Wall -Wextra -Werror -o "$BUILD/baseline" "$ROOT/bench/baseline.c" -lm
 cc -std=c11 -O2 -Wall -Wextra -Werror -o "$BUILD/mesure" "$ROOT/bench/mesure.c"
@@ -208,6 +210,7 @@ function mediane(v, n,   i, j, t) {
 }
 {
   n[$1]++; mur[$1, n[$1]] = $2; cpu[$1, n[$1]] = $3 + $4
+  if (!($1 in mini) || $2 < mini[$1]) mini[$1] = $2
   if ($5 > rss[$1]) rss[$1] = $5
   if (!($1 in vu)) { vu[$1] = 1; ordre[++nb] = $1 }
 }
@@ -218,25 +221,27 @@ END {
   libelle["w2-chariot"] = "2. manager churn, 50 000 add + 50 000 del"
   libelle["w3-chariot"] = "3. 200 000 refusals, client menu"
   libelle["w3r-chariot"] = "3r. 200 000 refusals, manager menu"
-  printf "%-42s %-9s %12s %16s %14s\n", "workload", "program", "wall (ms)", "user+sys (ms)", "peak RSS (KiB)"
+  printf "%-42s %-9s %11s %10s %15s %15s\n", "workload", "program", "wall (ms)", "min (ms)", "user+sys (ms)", "peak RSS (KiB)"
   for (k = 1; k <= nb; k++) {
     w = ordre[k]; m = n[w]
     for (i = 1; i <= m; i++) { a[i] = mur[w, i]; b[i] = cpu[w, i] }
     M[w] = mediane(a, m); C[w] = mediane(b, m)
     prog = w; sub(/.*-/, "", prog)
-    printf "%-42s %-9s %12.1f %16.1f %14d\n", libelle[w], prog, M[w] * 1000, C[w] * 1000, rss[w]
+    printf "%-42s %-9s %11.1f %10.1f %15.1f %15d\n", libelle[w], prog, M[w] * 1000, mini[w] * 1000, C[w] * 1000, rss[w]
   }
-  printf "\nmedians of %d runs, largest peak RSS of the runs; %d cores (nproc)\n", runs, coeurs
+  printf "\nwall and CPU: medians of %d runs; min: fastest run; peak RSS: largest of the runs; %d cores (nproc)\n", runs, coeurs
   r1 = M["w1-2000-chariot"] / M["w1-2000-baseline"]; r2 = M["w1-20000-chariot"] / M["w1-20000-baseline"]
   c1 = C["w1-2000-chariot"] / C["w1-2000-baseline"]; c2 = C["w1-20000-chariot"] / C["w1-20000-baseline"]
   printf "workload 1, chariot/baseline: %.2fx wall, %.2fx CPU (2 000 recaps); %.2fx wall, %.2fx CPU (20 000 recaps)\n", r1, c1, r2, c2
-  s = M["w1-20000-chariot"] / M["w1-2000-chariot"]; sb = M["w1-20000-baseline"] / M["w1-2000-baseline"]
-  z = M["w1-0-chariot"]; zb = M["w1-0-baseline"]
-  sn = (M["w1-20000-chariot"] - z) / (M["w1-2000-chariot"] - z); snb = (M["w1-20000-baseline"] - zb) / (M["w1-2000-baseline"] - zb)
-  printf "scaling 20 000 / 2 000 recaps (10x the recaps): chariot %.2fx, baseline %.2fx (whole runs)\n", s, sb
+  # Scaling from the fastest runs: a short run is the one most exposed to slow spells of the machine.
+  z = mini["w1-0-chariot"]; zb = mini["w1-0-baseline"]
+  s = mini["w1-20000-chariot"] / mini["w1-2000-chariot"]; sb = mini["w1-20000-baseline"] / mini["w1-2000-baseline"]
+  sn = (mini["w1-20000-chariot"] - z) / (mini["w1-2000-chariot"] - z)
+  snb = (mini["w1-20000-baseline"] - zb) / (mini["w1-2000-baseline"] - zb)
+  printf "scaling 20 000 / 2 000 recaps (10x the recaps), fastest runs: chariot %.2fx, baseline %.2fx (whole runs)\n", s, sb
   printf "  less the run without recaps: chariot %.2fx, baseline %.2fx; one recap of 100 rows: chariot %.1f us, baseline %.1f us\n",
-         sn, snb, (M["w1-20000-chariot"] - z) / 20000 * 1e6, (M["w1-20000-baseline"] - zb) / 20000 * 1e6
+         sn, snb, (mini["w1-20000-chariot"] - z) / 20000 * 1e6, (mini["w1-20000-baseline"] - zb) / 20000 * 1e6
   pire = 0; for (w in rss) if (w ~ /chariot/ && rss[w] > pire) pire = rss[w]
-  printf "targets: ratio <= 1.0x: %s; peak RSS < 4096 KiB: %s (largest %d KiB); linear scaling (net <= 11x): %s\n",
-         (r1 <= 1.0 && r2 <= 1.0) ? "met" : "MISSED", pire < 4096 ? "met" : "MISSED", pire, sn <= 11 ? "met" : "MISSED"
+  printf "targets: ratio <= 1.0x: %s; peak RSS < 4096 KiB: %s (largest %d KiB); linear scaling (net 9x to 11x): %s\n",
+         (r1 <= 1.0 && r2 <= 1.0) ? "met" : "MISSED", pire < 4096 ? "met" : "MISSED", pire, (sn >= 9 && sn <= 11) ? "met" : "MISSED"
 }' "$BRUT" | tee "$TABLE"

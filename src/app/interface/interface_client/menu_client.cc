@@ -1,15 +1,11 @@
 #include "app/interface/interface_client/menu_client.h"
 
+#include "app/interface/commun/session.h"
+
 namespace chariot {
 
 void affiche_client(Console& c) {
-  c.afficher("\n");
-  c.afficher("+-------------+\n");
-  c.afficher("|| Bonjour ! ||\n");
-  c.afficher("+-------------+\n");
-  c.afficher("\n");
-  c.afficher("+----------------------------------------------------------------+\n");
-  c.afficher("|| Que voulez-vous faire ?\t\t\t\t\t||\n");
+  affiche_bonjour(c);
   c.afficher("||\t1 : Afficher le récapitulatif du panier.\t \t||\n");
   c.afficher("||\t2 : Afficher les articles disponibles.\t\t\t||\n");
   c.afficher("||\t3 : Ajouter un article au panier.   \t\t\t||\n");

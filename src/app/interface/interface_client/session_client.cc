@@ -4,7 +4,7 @@
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/commun/chargement.h"
 #include "app/core_logic/commun/tables.h"
-#include "app/core_logic/responsable/fichier_articles.h"
+#include "app/interface/commun/session.h"
 #include "app/interface/interface_client/caisse.h"
 #include "app/interface/interface_client/configuration_session.h"
 #include "app/interface/interface_client/menu_client.h"
@@ -14,10 +14,6 @@
 
 namespace chariot {
 
-namespace {
-std::int32_t compte(std::int32_t resultatChargement) { return resultatChargement < 0 ? 0 : resultatChargement; }
-}  // namespace
-
 void global_client(Console& c) {
   TableArticles a;
   TableClients cl;
@@ -26,8 +22,7 @@ void global_client(Console& c) {
 
   Lecture lectureArticles = Lecture::Entiere;
   Lecture lectureClients = Lecture::Entiere;
-  a.nbArticles = compte(chargementArticles(c, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
-  cl.nbClients = compte(charger_clients(c, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
+  chargerTables(c, a, cl, lectureArticles, lectureClients);
 
   configurer_session_client(c, cl.numClient, cl.nbClients, s.budget, s.volumeVehicule, s.chargeMax, s.numClient);
   // The set-up accepts only a number of the table, and the table keeps its rows all session.

@@ -1,15 +1,11 @@
 #include "app/interface/interface_resp/menu_resp.h"
 
+#include "app/interface/commun/session.h"
+
 namespace chariot {
 
 void affiche_resp(Console& c) {
-  c.afficher("\n");
-  c.afficher("+-------------+\n");
-  c.afficher("|| Bonjour ! ||\n");
-  c.afficher("+-------------+\n");
-  c.afficher("\n");
-  c.afficher("+----------------------------------------------------------------+\n");
-  c.afficher("|| Que voulez-vous faire ?\t\t\t\t\t||\n");
+  affiche_bonjour(c);
   c.afficher("||\t1 : Afficher les articles\t\t\t\t||\n");
   c.afficher("||\t2 : Afficher un article\t\t\t\t\t||\n");
   c.afficher("||\t3 : Afficher un client\t\t\t\t\t||\n");

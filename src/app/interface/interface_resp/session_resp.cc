@@ -3,6 +3,7 @@
 #include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/commun/chargement.h"
 #include "app/core_logic/commun/tables.h"
+#include "app/interface/commun/session.h"
 #include "app/core_logic/responsable/fichier_articles.h"
 #include "app/core_logic/responsable/operations_articles.h"
 #include "app/core_logic/responsable/operations_clients.h"
@@ -14,17 +15,12 @@
 
 namespace chariot {
 
-namespace {
-std::int32_t compte(std::int32_t resultatChargement) { return resultatChargement < 0 ? 0 : resultatChargement; }
-}  // namespace
-
 void global_resp(Console& c) {
   TableArticles a;
   TableClients cl;
   Lecture lectureArticles = Lecture::Entiere;
   Lecture lectureClients = Lecture::Entiere;
-  a.nbArticles = compte(chargementArticles(c, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
-  cl.nbClients = compte(charger_clients(c, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
+  chargerTables(c, a, cl, lectureArticles, lectureClients);
 
   // The new article's starting values, zero at every addition.
   const std::int32_t refNouveau = 0;

@@ -1,0 +1,29 @@
+#include "app/interface/commun/session.h"
+
+#include "app/core_logic/client/fichier_clients.h"
+#include "app/core_logic/responsable/fichier_articles.h"
+
+namespace chariot {
+
+void affiche_bonjour(Console& c) {
+  c.afficher("\n");
+  c.afficher("+-------------+\n");
+  c.afficher("|| Bonjour ! ||\n");
+  c.afficher("+-------------+\n");
+  c.afficher("\n");
+  c.afficher("+----------------------------------------------------------------+\n");
+  c.afficher("|| Que voulez-vous faire ?\t\t\t\t\t||\n");
+}
+
+namespace {
+// A loader's -1 (file not opened) is no count: the table is then empty.
+std::int32_t compte(std::int32_t resultatChargement) { return resultatChargement < 0 ? 0 : resultatChargement; }
+}  // namespace
+
+void chargerTables(Console& c, TableArticles& a, TableClients& cl, Lecture& lectureArticles,
+                   Lecture& lectureClients) {
+  a.nbArticles = compte(chargementArticles(c, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
+  cl.nbClients = compte(charger_clients(c, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
+}
+
+}  // namespace chariot

@@ -1,0 +1,19 @@
+// What both sessions do the same way: open with the same greeting, load the same two tables.
+#pragma once
+
+#include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/fichiers.h"
+#include "app/core_logic/commun/tables.h"
+
+namespace chariot {
+
+// The greeting box and the top of the menu frame, with its question: how both menus begin.
+void affiche_bonjour(Console& c);
+
+// Loads the article file, then the client file, into the session's tables. A file that cannot be
+// opened leaves its table empty; `lectureArticles` and `lectureClients` tell whether each file may
+// be written back at the end of the session.
+void chargerTables(Console& c, TableArticles& a, TableClients& cl, Lecture& lectureArticles,
+                   Lecture& lectureClients);
+
+}  // namespace chariot

@@ -1,0 +1,85 @@
+// Shared by the robustness drivers: runs the program in a directory of its own on a given standard
+// input, with a time limit, and looks at its data files afterwards.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace robustesse {
+
+namespace fs = std::filesystem;
+
+// How one run of the program ended.
+struct Fin {
+  int statut = -1;          // exit status, or -1 when a signal ended it
+  int signal = 0;           // the signal that ended it, or 0
+  bool tue = false;         // killed by the driver (time limit or planned kill)
+  double secondes = 0;      // wall-clock time from start to end
+  long rssMaxKo = 0;        // peak resident memory of the program, in kB
+  std::string sortie;       // standard output, when kept
+  std::string erreur;       // standard error
+};
+
+// A fresh directory under /tmp holding donnee/ with the given files; removed by its destructor.
+class Dossier {
+ public:
+  explicit Dossier(const std::map<std::string, std::string>& fichiers = {});
+  ~Dossier();
+  Dossier(const Dossier&) = delete;
+  Dossier& operator=(const Dossier&) = delete;
+  const fs::path& chemin() const { return chemin_; }
+  // Puts `fichiers` in donnee/ again, as at the start, and removes everything else there.
+  void remettre(const std::map<std::string, std::string>& fichiers);
+
+ private:
+  fs::path chemin_;
+};
+
+// From now on, `lancer` starts the program through the measuring helper `aide` (robustesse_mesure),
+// so that `rssMaxKo` is the program's own peak memory and not the driver's.
+void mesurerAvec(const std::string& aide);
+
+// Runs `programme` in `dossier` with `entree` as standard input (a file, so it ends where the text
+// ends). The program is killed after `limite` seconds; with `tuerApres` it is killed with SIGKILL
+// that many microseconds after its start. Standard output is dropped unless `garderSortie`.
+Fin lancer(const std::string& programme, const fs::path& dossier, const std::string& entree, double limite,
+           bool garderSortie = false, std::optional<long> tuerApres = std::nullopt);
+
+// Every entry of donnee/: regular files with their contents, anything else as "<dossier>" etc.
+std::map<std::string, std::string> contenuDonnees(const fs::path& dossier);
+
+// Reads a whole file.
+std::string lire(const fs::path& chemin);
+
+// Data files of a full shop: 100 articles, 100 clients (client 7 is row 0, active, kitty 4.50),
+// and the password "panier2026" shifted by 3.
+std::string articlesPleins();
+std::string clientsPleins();
+inline const char* const MDP = "sdqlhu2026 3";
+
+// Counts failures and prints them; the driver's exit status.
+class Bilan {
+ public:
+  void echec(const std::string& quoi);
+  bool ok() const { return echecs_ == 0; }
+  int fin(const std::string& resume) const;
+
+ private:
+  int echecs_ = 0;
+};
+
+// A literal with its NUL bytes.
+template <std::size_t N>
+std::string octets(const char (&t)[N]) {
+  return std::string(t, N - 1);
+}
+
+// Shows a text with its control bytes escaped, cut to `max` bytes.
+std::string montrer(const std::string& t, std::size_t max = 300);
+
+}  // namespace robustesse

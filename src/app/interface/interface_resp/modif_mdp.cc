@@ -1,6 +1,7 @@
 #include "app/interface/interface_resp/modif_mdp.h"
 
 #include <string>
+#include <string_view>
 
 #include "app/core_logic/responsable/fichier_mdp.h"
 #include "app/interface/interface_resp/saisie_masquee.h"
@@ -25,7 +26,8 @@ std::int32_t affichModifMDP(Console& c) {
   c.afficher("Veuillez entrer le nouveau mot de passe.\n\n\tMAXIXMUM 20 CARACTERES ET SEULEMENT DES LETTRES\n\t");
   std::string nouveau;
   lireMotMasque(c, nouveau);
-  if (nouveau.size() > LONGUEUR_MAX_MDP) {
+  // Measured as the stored password will be: up to its first NUL byte.
+  if (std::string_view(nouveau.c_str()).size() > LONGUEUR_MAX_MDP) {
     c.afficher("\t /!/ Mot de passe trop long /!/ \n");
     return -1;
   }

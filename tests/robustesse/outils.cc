@@ -42,6 +42,8 @@ std::string lireFin(const fs::path& chemin, std::size_t max) {
 }
 
 std::string aideMesure;
+// Reports of the sanitizers seen on the program's standard error (a sanitized build's findings).
+int rapportsSanitizer = 0;
 
 }  // namespace
 
@@ -140,6 +142,9 @@ Fin lancer(const std::string& programme, const fs::path& dossier, const std::str
   if (WIFSIGNALED(st)) f.signal = WTERMSIG(st);
   if (garderSortie) f.sortie = lireFin(fichierSortie, 1 << 20);
   f.erreur = lireFin(fichierErreur, 64 << 10);
+  if (f.erreur.find("Sanitizer") != std::string::npos || f.erreur.find("runtime error:") != std::string::npos) {
+    if (rapportsSanitizer++ == 0) std::cerr << "RAPPORT DE SANITIZER :\n" << f.erreur << "\n";
+  }
   std::error_code e;
   fs::remove(fichierEntree, e);
   fs::remove(fichierSortie, e);
@@ -196,8 +201,10 @@ void Bilan::echec(const std::string& quoi) {
 }
 
 int Bilan::fin(const std::string& resume) const {
-  std::cout << resume << (echecs_ == 0 ? " : ok\n" : " : " + std::to_string(echecs_) + " échec(s)\n");
-  return echecs_ == 0 ? 0 : 1;
+  const int echecs = echecs_ + rapportsSanitizer;
+  if (rapportsSanitizer > 0) std::cout << rapportsSanitizer << " exécution(s) avec un rapport de sanitizer\n";
+  std::cout << resume << (echecs == 0 ? " : ok\n" : " : " + std::to_string(echecs) + " échec(s)\n");
+  return echecs == 0 ? 0 : 1;
 }
 
 std::string montrer(const std::string& t, std::size_t max) {

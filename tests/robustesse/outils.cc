@@ -1,6 +1,7 @@
 #include "outils.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,18 +28,6 @@ void ecrireFichier(const fs::path& chemin, const std::string& texte) {
   std::ofstream out(chemin, std::ios::binary);
   out << texte;
   if (!out) impossible("écriture de " + chemin.string());
-}
-
-// The end of a text file, without loading a huge one whole.
-std::string lireFin(const fs::path& chemin, std::size_t max) {
-  std::ifstream in(chemin, std::ios::binary | std::ios::ate);
-  if (!in) return {};
-  const auto taille = static_cast<std::size_t>(in.tellg());
-  const std::size_t debut = taille > max ? taille - max : 0;
-  in.seekg(static_cast<std::streamoff>(debut));
-  std::string t(taille - debut, '\0');
-  in.read(t.data(), static_cast<std::streamsize>(t.size()));
-  return debut > 0 ? "[...]" + t : t;
 }
 
 std::string aideMesure;
@@ -69,12 +58,13 @@ void Dossier::remettre(const std::map<std::string, std::string>& fichiers) {
 }
 
 Fin lancer(const std::string& programme, const fs::path& dossier, const std::string& entree, double limite,
-           bool garderSortie, std::optional<long> tuerApres) {
+           bool garderSortie, std::optional<long> tuerApres, std::optional<long> limiteFichiers) {
   const fs::path fichierEntree = dossier / "entree.txt";
-  const fs::path fichierSortie = dossier / "sortie.txt";
-  const fs::path fichierErreur = dossier / "erreur.txt";
   const fs::path fichierMemoire = dossier / "memoire.txt";
   ecrireFichier(fichierEntree, entree);
+  // Standard output and error through pipes: no file size limit applies to them.
+  int sortie[2], erreur[2];
+  if (pipe2(sortie, O_CLOEXEC) != 0 || pipe2(erreur, O_CLOEXEC) != 0) impossible("pipe");
 
   using horloge = std::chrono::steady_clock;
   const auto debut = horloge::now();
@@ -84,15 +74,15 @@ Fin lancer(const std::string& programme, const fs::path& dossier, const std::str
     setpgid(0, 0);  // its own group, so that a kill reaches the helper's child too
     if (chdir(dossier.c_str()) != 0) _exit(126);
     const int in = open(fichierEntree.c_str(), O_RDONLY);
-    const int out = open(garderSortie ? fichierSortie.c_str() : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(fichierErreur.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(126);
+    const int nulle = open("/dev/null", O_WRONLY);
+    if (in < 0 || nulle < 0) _exit(126);
     dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    close(in);
-    close(out);
-    close(err);
+    dup2(garderSortie ? sortie[1] : nulle, 1);
+    dup2(erreur[1], 2);
+    if (limiteFichiers) {
+      const rlimit r{static_cast<rlim_t>(*limiteFichiers), static_cast<rlim_t>(*limiteFichiers)};
+      setrlimit(RLIMIT_FSIZE, &r);
+    }
     if (aideMesure.empty()) {
       execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
     } else {
@@ -101,8 +91,24 @@ Fin lancer(const std::string& programme, const fs::path& dossier, const std::str
     _exit(127);
   }
   setpgid(pid, pid);
+  close(sortie[1]);
+  close(erreur[1]);
+  fcntl(sortie[0], F_SETFL, O_NONBLOCK);
+  fcntl(erreur[0], F_SETFL, O_NONBLOCK);
 
   Fin f;
+  // Takes what the pipes hold; keeps the start and the end of a long text.
+  auto vidanger = [&] {
+    char b[65536];
+    for (auto [fd, texte] : {std::pair{sortie[0], &f.sortie}, std::pair{erreur[0], &f.erreur}}) {
+      for (;;) {
+        const ssize_t n = read(fd, b, sizeof b);
+        if (n <= 0) break;
+        texte->append(b, static_cast<std::size_t>(n));
+        if (texte->size() > (2u << 20)) texte->erase(64u << 10, texte->size() - (1u << 20));
+      }
+    }
+  };
   int st = 0;
   rusage ru{};
   if (tuerApres) {
@@ -131,24 +137,24 @@ Fin lancer(const std::string& programme, const fs::path& dossier, const std::str
         wait4(pid, &st, 0, &ru);
         break;
       }
-      timespec t{0, 200000};
-      nanosleep(&t, nullptr);
+      vidanger();
+      pollfd p[2] = {{sortie[0], POLLIN, 0}, {erreur[0], POLLIN, 0}};
+      poll(p, 2, 1);
     }
   }
   f.secondes = std::chrono::duration<double>(horloge::now() - debut).count();
+  vidanger();
+  close(sortie[0]);
+  close(erreur[0]);
   f.rssMaxKo = ru.ru_maxrss;
   if (!aideMesure.empty()) f.rssMaxKo = std::atol(lire(fichierMemoire).c_str());
   if (WIFEXITED(st)) f.statut = WEXITSTATUS(st);
   if (WIFSIGNALED(st)) f.signal = WTERMSIG(st);
-  if (garderSortie) f.sortie = lireFin(fichierSortie, 1 << 20);
-  f.erreur = lireFin(fichierErreur, 64 << 10);
   if (f.erreur.find("Sanitizer") != std::string::npos || f.erreur.find("runtime error:") != std::string::npos) {
     if (rapportsSanitizer++ == 0) std::cerr << "RAPPORT DE SANITIZER :\n" << f.erreur << "\n";
   }
   std::error_code e;
   fs::remove(fichierEntree, e);
-  fs::remove(fichierSortie, e);
-  fs::remove(fichierErreur, e);
   fs::remove(fichierMemoire, e);
   return f;
 }

@@ -46,9 +46,11 @@ void mesurerAvec(const std::string& aide);
 
 // Runs `programme` in `dossier` with `entree` as standard input (a file, so it ends where the text
 // ends). The program is killed after `limite` seconds; with `tuerApres` it is killed with SIGKILL
-// that many microseconds after its start. Standard output is dropped unless `garderSortie`.
+// that many microseconds after its start. Standard output is dropped unless `garderSortie`. With
+// `limiteFichiers`, no file can grow beyond that many bytes: a save then fails as on a full disk.
 Fin lancer(const std::string& programme, const fs::path& dossier, const std::string& entree, double limite,
-           bool garderSortie = false, std::optional<long> tuerApres = std::nullopt);
+           bool garderSortie = false, std::optional<long> tuerApres = std::nullopt,
+           std::optional<long> limiteFichiers = std::nullopt);
 
 // Every entry of donnee/: regular files with their contents, anything else as "<dossier>" etc.
 std::map<std::string, std::string> contenuDonnees(const fs::path& dossier);

@@ -45,6 +45,11 @@ void preparer() {
   const fs::path base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
   std::string modele = (base / "chariot-fuzz-XXXXXX").string();
   if (mkdtemp(modele.data()) == nullptr) std::abort();
+  static const std::string dossier = modele;
+  std::atexit([] {
+    std::error_code e;
+    fs::remove_all(dossier, e);
+  });
   fs::current_path(modele);
   fs::create_directory("donnee");
 }

@@ -142,7 +142,10 @@ int ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t mode
   }
 
   const std::string dossier = dossierDe(cible);
-  const std::string prefixe = "." + cible.substr(dossier.size()) + ".";
+  // Built piece by piece: g++ 12 at -O3 sees a false overlap in "." + name + ".".
+  std::string prefixe = ".";
+  prefixe += std::string_view(cible).substr(dossier.size());
+  prefixe += '.';
   balayer(dossier, prefixe);
 
   std::string modele = dossier + prefixe + "XXXXXX";

@@ -12,35 +12,15 @@
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
 
+#include "outils/dossier_de_travail.h"
+
 namespace chariot {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs each test in a fresh directory holding an empty donnee/, with the console on /dev/null.
-class DossierDonnees : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char modele[] = "/tmp/chariot-fichiers-XXXXXX";
-    ASSERT_NE(mkdtemp(modele), nullptr);
-    dossier_ = modele;
-    fs::create_directory(dossier_ / "donnee");
-    avant_ = fs::current_path();
-    fs::current_path(dossier_);
-  }
-  void TearDown() override {
-    fs::current_path(avant_);
-    fs::remove_all(dossier_);
-  }
-  static std::string lire(const char* chemin) {
-    std::ifstream in(chemin, std::ios::binary);
-    std::ostringstream o;
-    o << in.rdbuf();
-    return o.str();
-  }
-
-  fs::path dossier_, avant_;
-};
+// Each test in a fresh directory holding an empty donnee/; the console writes nowhere.
+class DossierDonnees : public DossierDeTravail {};
 
 TEST_F(DossierDonnees, ArticlesRelusArrondisADeuxDecimales) {
   Console c(-1, -1, -1);

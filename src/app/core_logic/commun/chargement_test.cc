@@ -17,6 +17,8 @@
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
 
+#include "outils/dossier_de_travail.h"
+
 namespace chariot {
 namespace {
 
@@ -41,27 +43,15 @@ std::string articles(int n) {
 }
 
 // Each test in a fresh directory with an empty donnee/; the console's standard error goes to a file.
-class Chargement : public ::testing::Test {
+class Chargement : public DossierDeTravail {
  protected:
   void SetUp() override {
-    char modele[] = "/tmp/chariot-chargement-XXXXXX";
-    ASSERT_NE(mkdtemp(modele), nullptr);
-    dossier_ = modele;
-    fs::create_directory(dossier_ / "donnee");
-    avant_ = fs::current_path();
-    fs::current_path(dossier_);
+    DossierDeTravail::SetUp();
   }
   void TearDown() override {
-    fs::current_path(avant_);
-    fs::remove_all(dossier_);
+    DossierDeTravail::TearDown();
   }
   static void ecrire(const char* chemin, const std::string& texte) { std::ofstream(chemin, std::ios::binary) << texte; }
-  static std::string lire(const char* chemin) {
-    std::ifstream in(chemin, std::ios::binary);
-    std::ostringstream o;
-    o << in.rdbuf();
-    return o.str();
-  }
   // Loads the article file; returns the loader's result, with its messages in `erreurs_`.
   std::int32_t chargerArticles() {
     const int err = ::open("erreurs", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -90,7 +80,6 @@ class Chargement : public ::testing::Test {
     return n;
   }
 
-  fs::path dossier_, avant_;
   TableArticles a_;
   TableClients cl_;
   Lecture lecture_ = Lecture::Entiere;

@@ -19,6 +19,8 @@
 #include <sstream>
 #include <string>
 
+#include "outils/dossier_de_travail.h"
+
 namespace chariot {
 namespace {
 
@@ -104,27 +106,15 @@ class DisquePanne final : public Disque {
   }
 };
 
-class EcritureAtomique : public ::testing::Test {
+class EcritureAtomique : public DossierDeTravail {
  protected:
   void SetUp() override {
-    char modele[] = "/tmp/chariot-atomique-XXXXXX";
-    ASSERT_NE(mkdtemp(modele), nullptr);
-    dossier_ = modele;
-    fs::create_directory(dossier_ / "donnee");
-    avant_ = fs::current_path();
-    fs::current_path(dossier_);
+    DossierDeTravail::SetUp();
     umask_ = ::umask(022);
   }
   void TearDown() override {
     ::umask(umask_);
-    fs::current_path(avant_);
-    fs::remove_all(dossier_);
-  }
-  static std::string lire(const fs::path& chemin) {
-    std::ifstream in(chemin, std::ios::binary);
-    std::ostringstream o;
-    o << in.rdbuf();
-    return o.str();
+    DossierDeTravail::TearDown();
   }
   static void ecrire(const fs::path& chemin, const std::string& texte, mode_t mode) {
     std::ofstream(chemin, std::ios::binary) << texte;
@@ -142,7 +132,6 @@ class EcritureAtomique : public ::testing::Test {
     return noms;
   }
 
-  fs::path dossier_, avant_;
   mode_t umask_ = 022;
 };
 

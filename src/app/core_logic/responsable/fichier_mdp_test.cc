@@ -13,33 +13,23 @@
 
 #include "app/core_logic/commun/fichiers.h"
 
+#include "outils/dossier_de_travail.h"
+
 namespace chariot {
 namespace {
 
 namespace fs = std::filesystem;
 
-class FichierMDP : public ::testing::Test {
+class FichierMDP : public DossierDeTravail {
  protected:
   void SetUp() override {
-    char modele[] = "/tmp/chariot-mdp-XXXXXX";
-    ASSERT_NE(mkdtemp(modele), nullptr);
-    dossier_ = modele;
-    fs::create_directory(dossier_ / "donnee");
-    avant_ = fs::current_path();
-    fs::current_path(dossier_);
+    DossierDeTravail::SetUp();
     erreurs_ = ::open("erreurs", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(erreurs_, 0);
   }
   void TearDown() override {
     ::close(erreurs_);
-    fs::current_path(avant_);
-    fs::remove_all(dossier_);
-  }
-  static std::string lire(const char* chemin) {
-    std::ifstream in(chemin, std::ios::binary);
-    std::ostringstream o;
-    o << in.rdbuf();
-    return o.str();
+    DossierDeTravail::TearDown();
   }
   static void ecrire(const std::string& contenu) { std::ofstream(FICHIER_MDP, std::ios::binary) << contenu; }
   // What the console has written on standard error.
@@ -51,7 +41,6 @@ class FichierMDP : public ::testing::Test {
     return r;
   }
 
-  fs::path dossier_, avant_;
   int erreurs_ = -1;
 };
 

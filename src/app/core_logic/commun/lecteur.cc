@@ -1,5 +1,6 @@
 #include "app/core_logic/commun/lecteur.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -75,29 +76,40 @@ Lu Lecteur::lireEntier(std::int32_t& v) {
 Lu Lecteur::lireTexteReel(std::string& texte) {
   if (!sauterBlancs()) return Lu::Fin;
   int c = voir();
-  if (c == '+' || c == '-') {
+  auto prendre = [&] {
     texte.push_back(static_cast<char>(c));
     avancer();
-  }
+    c = voir();
+  };
+  if (c == '+' || c == '-') prendre();
+  // "0x1.8p1" is read in hexadecimal, as C's reading does.
+  bool hexa = false;
   bool chiffre = false;
-  while (estChiffre(c = voir())) {
-    texte.push_back(static_cast<char>(c));
-    avancer();
+  if (c == '0') {
+    prendre();
+    chiffre = true;
+    if (c == 'x' || c == 'X') {
+      prendre();
+      hexa = true;
+      chiffre = false;
+    }
+  }
+  auto estChiffreDuNombre = [&](int x) { return hexa ? std::isxdigit(x) != 0 : estChiffre(x); };
+  while (estChiffreDuNombre(c)) {
+    prendre();
     chiffre = true;
   }
   if (c == '.') {
-    texte.push_back('.');
-    avancer();
-    while (estChiffre(c = voir())) {
-      texte.push_back(static_cast<char>(c));
-      avancer();
+    prendre();
+    while (estChiffreDuNombre(c)) {
+      prendre();
       chiffre = true;
     }
   }
   if (!chiffre) return Lu::Non;
-  if (c == 'e' || c == 'E') {
+  if (hexa ? (c == 'p' || c == 'P') : (c == 'e' || c == 'E')) {
     // As C's reading: "12e" gives 12, the "e" being used up.
-    std::string exposant = "e";
+    std::string exposant(1, static_cast<char>(c));
     avancer();
     c = voir();
     if (c == '+' || c == '-') {

@@ -96,6 +96,10 @@ TEST(LecteurReel, SuitLesReglesDeLaLectureFormateeDuC) {
       {"1E2\n", Lu::Oui, 100.0f, ""},
       {"2.5e-1x\n", Lu::Oui, 0.25f, "x|"},
       {"12e\n", Lu::Oui, 12.0f, ""},
+      {"0x1.8p1\n", Lu::Oui, 3.0f, ""},
+      {"0x1p3kg\n", Lu::Oui, 8.0f, "kg|"},
+      {"0x\n", Lu::Non, 0, ""},
+      {"007.5\n", Lu::Oui, 7.5f, ""},
       {"0.1\n", Lu::Oui, 0.1f, ""},  // rounded once, straight to single precision
       {"1e-50\n", Lu::Oui, 0.0f, ""},
       {"3.4028234e38\n", Lu::Oui, 3.4028234e38f, ""},

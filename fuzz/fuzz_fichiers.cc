@@ -17,6 +17,8 @@
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
 
+#include "dossier_fuzz.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,23 +37,6 @@ std::string lire(const char* chemin) {
 
 void ecrire(const char* chemin, const std::uint8_t* donnees, std::size_t taille) {
   std::ofstream(chemin, std::ios::binary).write(reinterpret_cast<const char*>(donnees), static_cast<std::streamsize>(taille));
-}
-
-// A working directory of its own, in memory when the system has one (saves flush to disk).
-void preparer() {
-  static bool fait = false;
-  if (fait) return;
-  fait = true;
-  const fs::path base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-  std::string modele = (base / "chariot-fuzz-XXXXXX").string();
-  if (mkdtemp(modele.data()) == nullptr) std::abort();
-  static const std::string dossier = modele;
-  std::atexit([] {
-    std::error_code e;
-    fs::remove_all(dossier, e);
-  });
-  fs::current_path(modele);
-  fs::create_directory("donnee");
 }
 
 void articles(Console& c, const std::uint8_t* donnees, std::size_t taille) {
@@ -98,7 +83,7 @@ void clients(Console& c, const std::uint8_t* donnees, std::size_t taille) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
-  preparer();
+  preparerDossierFuzz("chariot-fuzz");
   Console c(-1, -1, -1);
   articles(c, donnees, taille);
   clients(c, donnees, taille);

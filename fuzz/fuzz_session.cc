@@ -22,6 +22,8 @@
 #include "app/interface/interface_resp/session_resp.h"
 #include "main/choix_interface.h"
 
+#include "dossier_fuzz.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,26 +46,10 @@ std::string lire(const char* chemin) {
 
 void ecrire(const char* chemin, const std::string& texte) { std::ofstream(chemin, std::ios::binary) << texte; }
 
-void preparer() {
-  static bool fait = false;
-  if (fait) return;
-  fait = true;
-  const fs::path base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-  std::string modele = (base / "chariot-fuzz-session-XXXXXX").string();
-  if (mkdtemp(modele.data()) == nullptr) std::abort();
-  static const std::string dossier = modele;
-  std::atexit([] {
-    std::error_code e;
-    fs::remove_all(dossier, e);
-  });
-  fs::current_path(modele);
-  fs::create_directory("donnee");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
-  preparer();
+  preparerDossierFuzz("chariot-fuzz-session");
   ecrire(FICHIER_ARTICLES, ARTICLES);
   ecrire(FICHIER_CLIENTS, CLIENTS);
   ecrire(FICHIER_MDP, MDP);

@@ -206,22 +206,29 @@ struct Resultat {
   bool delai = false;
 };
 
-// Runs the program in `dossier` with `entree` on standard input; merged: one pipe for both outputs.
-Resultat executer(const std::string& programme, const fs::path& dossier, const std::string& entree, bool fusion) {
-  int in[2], out[2], err[2];
-  if (pipe(in) || pipe(out) || (!fusion && pipe(err))) echec("pipe");
+// Starts the program in `dossier` on the pipes given: standard input from `in`, standard output to
+// `out`, standard error to `err` (to `out` as well when `err` is null). Returns its pid.
+pid_t lancer(const std::string& programme, const fs::path& dossier, int in[2], int out[2], int err[2]) {
   pid_t pid = fork();
   if (pid < 0) echec("fork");
   if (pid == 0) {
     if (chdir(dossier.c_str()) != 0) _exit(127);
     dup2(in[0], 0);
     dup2(out[1], 1);
-    dup2(fusion ? out[1] : err[1], 2);
+    dup2(err != nullptr ? err[1] : out[1], 2);
     close(in[0]); close(in[1]); close(out[0]); close(out[1]);
-    if (!fusion) { close(err[0]); close(err[1]); }
+    if (err != nullptr) { close(err[0]); close(err[1]); }
     execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  return pid;
+}
+
+// Runs the program in `dossier` with `entree` on standard input; merged: one pipe for both outputs.
+Resultat executer(const std::string& programme, const fs::path& dossier, const std::string& entree, bool fusion) {
+  int in[2], out[2], err[2];
+  if (pipe(in) || pipe(out) || (!fusion && pipe(err))) echec("pipe");
+  pid_t pid = lancer(programme, dossier, in, out, fusion ? nullptr : err);
   close(in[0]);
   close(out[1]);
   if (!fusion) close(err[1]);
@@ -272,17 +279,7 @@ std::string executerPasAPas(const std::string& programme, const fs::path& dossie
                             std::string& attente) {
   int in[2], out[2];
   if (pipe(in) || pipe(out)) echec("pipe");
-  pid_t pid = fork();
-  if (pid < 0) echec("fork");
-  if (pid == 0) {
-    if (chdir(dossier.c_str()) != 0) _exit(127);
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    close(in[0]); close(in[1]); close(out[0]); close(out[1]);
-    execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  pid_t pid = lancer(programme, dossier, in, out, nullptr);
   close(in[0]);
   close(out[1]);
   signal(SIGPIPE, SIG_IGN);

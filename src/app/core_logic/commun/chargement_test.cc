@@ -52,32 +52,30 @@ class Chargement : public DossierDeTravail {
     DossierDeTravail::TearDown();
   }
   static void ecrire(const char* chemin, const std::string& texte) { std::ofstream(chemin, std::ios::binary) << texte; }
-  // Loads the article file; returns the loader's result, with its messages in `erreurs_`.
-  std::int32_t chargerArticles() {
+  // Runs `charger` with a console whose standard error is kept in `erreurs_`; returns its result.
+  template <class Charger>
+  std::int32_t avecErreurs(Charger charger) {
     const int err = ::open("erreurs", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     EXPECT_GE(err, 0);
     std::int32_t n = 0;
     {
       Console c(-1, -1, err);
       lecture_ = Lecture::Entiere;
-      n = chargementArticles(c, a_.ref, a_.poids, a_.volume, a_.prix, CAPACITE, lecture_);
+      n = charger(c);
     }
     ::close(err);
     erreurs_ = lire("erreurs");
     return n;
   }
+  // Loads the article file; returns the loader's result, with its messages in `erreurs_`.
+  std::int32_t chargerArticles() {
+    return avecErreurs([&](Console& c) {
+      return chargementArticles(c, a_.ref, a_.poids, a_.volume, a_.prix, CAPACITE, lecture_);
+    });
+  }
   std::int32_t chargerClients() {
-    const int err = ::open("erreurs", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    EXPECT_GE(err, 0);
-    std::int32_t n = 0;
-    {
-      Console c(-1, -1, err);
-      lecture_ = Lecture::Entiere;
-      n = charger_clients(c, cl_.numClient, cl_.cagnotte, cl_.etat, CAPACITE, lecture_);
-    }
-    ::close(err);
-    erreurs_ = lire("erreurs");
-    return n;
+    return avecErreurs(
+        [&](Console& c) { return charger_clients(c, cl_.numClient, cl_.cagnotte, cl_.etat, CAPACITE, lecture_); });
   }
 
   TableArticles a_;

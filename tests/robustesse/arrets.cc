@@ -23,10 +23,10 @@ struct Session {
   std::vector<std::string> changes;  // the files a whole session rewrites with other contents
 };
 
-// A name left by a killed save: ".<file>.XXXXXX" beside one of the data files.
+// A name left by a killed save: ".<file>.chariot-XXXXXX" beside one of the data files.
 bool estTemporaire(const std::string& nom) {
   for (const char* f : {"articles.txt", "client.txt", "mdp.txt"}) {
-    const std::string prefixe = std::string("donnee/.") + f + ".";
+    const std::string prefixe = std::string("donnee/.") + f + ".chariot-";
     if (nom.size() == prefixe.size() + 6 && nom.compare(0, prefixe.size(), prefixe) == 0) return true;
   }
   return false;

@@ -21,14 +21,15 @@ Lu lireLigneClient(Lecteur& l, LigneClient& cl) {
 }  // namespace
 
 std::int32_t charger_clients(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
-                             std::span<std::int32_t> etat, std::int32_t capacite, Lecture& lecture) {
+                             std::span<std::int32_t> etat, std::int32_t capacite, Lecture& lecture, Avis avis) {
   return chargerTable<LigneClient>(c, FICHIER_CLIENTS, capacite, lecture, lireLigneClient,
                                    [&](std::int32_t i, const LigneClient& cl) {
                                      auto k = static_cast<std::size_t>(i);
                                      numClient[k] = cl.numClient;
                                      cagnotte[k] = cl.cagnotte;
                                      etat[k] = cl.etat;
-                                   });
+                                   },
+                                   avis);
 }
 
 std::int32_t sauvegarde_clients(Console& c, std::span<const std::int32_t> numClient,
@@ -38,10 +39,12 @@ std::int32_t sauvegarde_clients(Console& c, std::span<const std::int32_t> numCli
   for (std::size_t i = 0; i < static_cast<std::size_t>(nbClients); ++i) {
     contenu.ecrire("%d %.2f %d\n", numClient[i], cagnotte[i], etat[i]);
   }
-  if (int erreur = ecrireAtomiquement(FICHIER_CLIENTS, contenu.contenu(), 0666); erreur != 0) {
+  BilanEcriture bilan;
+  if (int erreur = ecrireAtomiquement(FICHIER_CLIENTS, contenu.contenu(), 0666, disqueReel(), &bilan); erreur != 0) {
     c.signaler("fopen: %s\n", std::strerror(erreur));
     return -1;
   }
+  if (!bilan.dossierSynchronise) avertirDossierNonSynchronise(c, FICHIER_CLIENTS);
   return 0;
 }
 

@@ -12,7 +12,8 @@ namespace chariot {
 // Loads the client file into the columns, at most `capacite` rows, read with "%d %f %d". Results
 // and messages as for the article file (fichier_articles.h).
 std::int32_t charger_clients(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
-                             std::span<std::int32_t> etat, std::int32_t capacite, Lecture& lecture);
+                             std::span<std::int32_t> etat, std::int32_t capacite, Lecture& lecture,
+                             Avis avis = Avis::Donner);
 
 // Replaces the client file with rows 0 to nbClients-1, each "%d %.2f %d\n". Returns 0 when
 // written; -1 when it could not be (then "fopen: " and the system's report on standard error, and

@@ -12,7 +12,8 @@ std::size_t indice(std::int32_t i) { return static_cast<std::size_t>(i); }
 void supprimer_article(std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite, std::int32_t& nbLignes,
                        std::int32_t ref, std::int32_t numClient, std::span<const std::int32_t> numClients,
                        std::int32_t nbClients, std::span<const std::int32_t> refArticles,
-                       std::span<const float> prix, std::span<float> cagnotte) {
+                       std::span<const float> prix, std::span<float> cagnotte,
+                       JournalCagnotte& journal) {
   std::int32_t article = trouver_index_article(ref, refArticles, static_cast<std::int32_t>(refArticles.size()));
   std::int32_t ligne = trouver_index_article(ref, refPanier, nbLignes);
   if (ligne < 0) return;  // both callers hand only a reference of the cart
@@ -27,7 +28,7 @@ void supprimer_article(std::span<std::int32_t> refPanier, std::span<std::int32_t
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   if (client >= 0 && article >= 0) {
     float& k = cagnotte[indice(client)];
-    k = debiter_cagnotte(k, montant_ligne(prix[indice(article)], quantiteRetiree));
+    k = journal.debiter(k, montant_ligne(prix[indice(article)], quantiteRetiree));
   }
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "app/core_logic/client/journal_cagnotte.h"
+
 namespace chariot {
 
 // Removes the first cart line holding `ref` (which must stand on a line of the cart): the lines
@@ -11,10 +13,11 @@ namespace chariot {
 // `numClient` is among the nbClients rows of `numClients`, his kitty is debited 0.1 × (unit price
 // × the removed quantity), the price being that of the first article row holding `ref` (the
 // article columns are searched whole: every cart reference stands among their filled rows).
-// Prints nothing.
+// The debit is noted in `journal`. Prints nothing.
 void supprimer_article(std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite, std::int32_t& nbLignes,
                        std::int32_t ref, std::int32_t numClient, std::span<const std::int32_t> numClients,
                        std::int32_t nbClients, std::span<const std::int32_t> refArticles,
-                       std::span<const float> prix, std::span<float> cagnotte);
+                       std::span<const float> prix, std::span<float> cagnotte,
+                       JournalCagnotte& journal);
 
 }  // namespace chariot

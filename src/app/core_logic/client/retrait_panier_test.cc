@@ -50,12 +50,13 @@ class RetraitPanier : public ::testing::Test {
   }
   void retirer(std::int32_t ref, std::int32_t numClient = 7) {
     supprimer_article(panier.ref, panier.quantite, panier.nbLignes, ref, numClient, clients.numClient,
-                      clients.nbClients, articles.ref, articles.prix, clients.cagnotte);
+                      clients.nbClients, articles.ref, articles.prix, clients.cagnotte, journal);
   }
 
   TableArticles articles;
   TableClients clients;
   Panier panier;
+  JournalCagnotte journal;
 };
 
 TEST_F(RetraitPanier, RetireLaPremiereLigneDeLaReferenceEtDebiteSaPart) {

@@ -17,4 +17,14 @@ void avertirNonReecrit(Console& c, const char* chemin) {
   c.signaler("Le fichier %s n'a pas été réécrit : il n'avait pas été lu en entier.\n", chemin);
 }
 
+void avertirRelectureIncomplete(Console& c, const char* chemin) {
+  c.alerter("Le fichier %s n'a pas été réécrit : relu pour l'enregistrement, il n'a pas pu être lu en entier.", chemin);
+}
+
+void avertirDossierNonSynchronise(Console& c, const char* chemin) {
+  c.alerter("Attention : %s est enregistré, mais son dossier n'a pas pu être écrit sur le disque ; une coupure de "
+            "courant pourrait encore perdre ce changement.",
+            chemin);
+}
+
 }  // namespace chariot

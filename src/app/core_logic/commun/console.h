@@ -79,6 +79,19 @@ class Console final : private Lecteur::AvantAttente {
     signalerTexte(t.contenu());
   }
   void signalerTexte(std::string_view texte);
+  // Tells on standard error a problem with the data files that is not a refused answer: in red in
+  // the client interface, plain in the manager's, like the other messages of each. `f` ends
+  // without a line end; one is added.
+  template <class... A>
+  void alerter(FormatDe<A...> f, const A&... args) {
+    Texte t;
+    if (alertesEnRouge_) t.ajouter("\033[31m");
+    t.ecrire<A...>(f, args...);
+    t.ajouter(alertesEnRouge_ ? "\033[0m\n" : "\n");
+    signalerTexte(t.contenu());
+  }
+  // The client interface asks for its alerts in red.
+  void alertesEnRouge(bool oui) { alertesEnRouge_ = oui; }
   // Writes out what standard output holds.
   void vider() { sortie_.vider(); }
 
@@ -105,6 +118,7 @@ class Console final : private Lecteur::AvantAttente {
 
   int fdEntree_;
   int fdErreur_;
+  bool alertesEnRouge_ = false;
   Ecran sortie_;
   Lecteur entree_;
 };

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,17 +11,56 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 namespace chariot {
 
-int Disque::ouvrirEnEcriture(const char* chemin) { return ::open(chemin, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }
-int Disque::creerTemporaire(char* modele) { return ::mkostemp(modele, O_CLOEXEC); }
+namespace {
+// What a temporary file's name carries after ".<name>.", so that the sweep of leftovers can never
+// take a file of the user's for one of ours.
+constexpr std::string_view MARQUE_TEMPORAIRE = "chariot-";
+constexpr std::size_t LONGUEUR_ALEA = 6;
+constexpr std::string_view ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+bool caractereAlea(char c) { return ALPHABET.find(c) != std::string_view::npos; }
+}  // namespace
+
+int Disque::ouvrirEnEcriture(int dossier, const char* nom) {
+  return ::openat(dossier, nom, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+int Disque::creerTemporaire(int dossier, char* modele) {
+  const std::size_t n = std::strlen(modele);
+  if (n < LONGUEUR_ALEA) {
+    errno = EINVAL;
+    return -1;
+  }
+  char* const alea = modele + n - LONGUEUR_ALEA;
+  for (int essai = 0; essai < 100; ++essai) {
+    unsigned char octets[LONGUEUR_ALEA];
+    if (::getrandom(octets, sizeof octets, 0) != static_cast<ssize_t>(sizeof octets)) {
+      // No random source: the clock and the process number still make clashes unlikely, and a
+      // clash is only a retry.
+      const auto graine = static_cast<unsigned long>(::getpid()) * 2654435761UL +
+                          static_cast<unsigned long>(std::clock()) + static_cast<unsigned long>(essai) * 40503UL;
+      for (std::size_t i = 0; i < LONGUEUR_ALEA; ++i) octets[i] = static_cast<unsigned char>(graine >> (i * 5));
+    }
+    for (std::size_t i = 0; i < LONGUEUR_ALEA; ++i) alea[i] = ALPHABET[octets[i] % ALPHABET.size()];
+    const int fd = ::openat(dossier, modele, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 ssize_t Disque::ecrire(int fd, const void* donnees, size_t n) { return ::write(fd, donnees, n); }
+int Disque::tronquer(int fd, off_t taille) { return ::ftruncate(fd, taille); }
 int Disque::synchroniser(int fd) { return ::fsync(fd); }
 int Disque::fermer(int fd) { return ::close(fd); }
-int Disque::renommer(const char* de, const char* vers) { return ::rename(de, vers); }
-int Disque::supprimer(const char* chemin) { return ::unlink(chemin); }
+int Disque::renommer(int dossier, const char* de, const char* vers) { return ::renameat(dossier, de, dossier, vers); }
+int Disque::supprimer(int dossier, const char* nom) { return ::unlinkat(dossier, nom, 0); }
 
 Disque& disqueReel() {
   struct Reel final : Disque {};
@@ -59,6 +99,21 @@ class SignauxRetenus {
   struct sigaction xfszAvant_ {};
 };
 
+// A descriptor closed when it goes out of scope.
+class Descripteur {
+ public:
+  explicit Descripteur(int fd = -1) : fd_(fd) {}
+  ~Descripteur() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descripteur(const Descripteur&) = delete;
+  Descripteur& operator=(const Descripteur&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
 mode_t umaskCourant() {
   mode_t m = ::umask(022);
   ::umask(m);
@@ -88,20 +143,36 @@ int cibleReelle(const char* chemin, std::string& cible) {
   return ELOOP;
 }
 
+// Whether `nom` is one of our temporary files for the target whose prefix is ".<name>.".
+bool estTemporaire(std::string_view nom, std::string_view prefixe) {
+  if (nom.size() != prefixe.size() + MARQUE_TEMPORAIRE.size() + LONGUEUR_ALEA) return false;
+  if (!nom.starts_with(prefixe)) return false;
+  nom.remove_prefix(prefixe.size());
+  if (!nom.starts_with(MARQUE_TEMPORAIRE)) return false;
+  nom.remove_prefix(MARQUE_TEMPORAIRE.size());
+  for (char c : nom) {
+    if (!caractereAlea(c)) return false;
+  }
+  return true;
+}
+
 // Removes the temporary files that saves of the same target left when their program was killed
 // outright. A save in progress holds a lock on its temporary file; a killed one holds none.
-void balayer(const std::string& dossier, const std::string& prefixe) {
-  DIR* d = ::opendir(dossier.empty() ? "." : dossier.c_str());
-  if (d == nullptr) return;
+void balayer(int dossier, std::string_view prefixe) {
+  const int copie = ::dup(dossier);
+  if (copie < 0) return;
+  DIR* d = ::fdopendir(copie);
+  if (d == nullptr) {
+    ::close(copie);
+    return;
+  }
   while (const dirent* e = ::readdir(d)) {
-    const std::string nom = e->d_name;
-    if (nom.size() != prefixe.size() + 6 || nom.compare(0, prefixe.size(), prefixe) != 0) continue;
-    const std::string chemin = dossier + nom;
-    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (!estTemporaire(e->d_name, prefixe)) continue;
+    const int fd = ::openat(dossier, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      ::unlink(chemin.c_str());
+      ::unlinkat(dossier, e->d_name, 0);
     }
     ::close(fd);
   }
@@ -120,42 +191,84 @@ int ecrireTout(Disque& disque, int fd, std::string_view contenu) {
   return 0;
 }
 
+// Writes the new contents over the old ones in the file itself, then cuts what is left of the old.
+int ecrireEnPlace(Disque& disque, int dossier, const char* nom, std::string_view contenu) {
+  errno = 0;
+  const int fd = disque.ouvrirEnEcriture(dossier, nom);
+  if (fd < 0) return erreurSysteme();
+  int erreur = ecrireTout(disque, fd, contenu);
+  errno = 0;
+  if (erreur == 0 && disque.tronquer(fd, static_cast<off_t>(contenu.size())) != 0) erreur = erreurSysteme();
+  errno = 0;
+  if (erreur == 0 && disque.synchroniser(fd) != 0) erreur = erreurSysteme();
+  errno = 0;
+  if (disque.fermer(fd) != 0 && erreur == 0) erreur = erreurSysteme();
+  return erreur;
+}
+
 }  // namespace
 
-int ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t modeNouveau, Disque& disque) {
+int ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t modeNouveau, Disque& disque,
+                       BilanEcriture* bilan) {
   SignauxRetenus retenus;
+  BilanEcriture bilanLocal;
+  BilanEcriture& b = bilan != nullptr ? *bilan : bilanLocal;
+  b = BilanEcriture{};
+
   std::string cible;
   if (int erreur = cibleReelle(chemin, cible); erreur != 0) return erreur;
+  const std::string dossierTexte = dossierDe(cible);
+  const std::string nom = cible.substr(dossierTexte.size());
+  const Descripteur dossier(
+      ::open(dossierTexte.empty() ? "." : dossierTexte.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dossier.get() < 0) return erreurSysteme();
 
   mode_t mode = modeNouveau & ~umaskCourant() & 07777;
   struct stat st {};
-  const bool existe = ::stat(cible.c_str(), &st) == 0;
+  const bool existe = ::fstatat(dossier.get(), nom.c_str(), &st, 0) == 0;
   if (existe) {
     // Refused before anything is written, as an open for writing would be.
     errno = 0;
-    const int fd = disque.ouvrirEnEcriture(cible.c_str());
+    const int fd = disque.ouvrirEnEcriture(dossier.get(), nom.c_str());
     if (fd < 0) return erreurSysteme();
     disque.fermer(fd);
     // Only a regular file can be replaced by another: never a device or a pipe.
     if (!S_ISREG(st.st_mode)) return EINVAL;
     mode = st.st_mode & 07777;
+    // A rename would split a file of several hard links in two: the other names would keep the
+    // old contents.
+    if (st.st_nlink > 1) {
+      b.enPlace = true;
+      return ecrireEnPlace(disque, dossier.get(), nom.c_str(), contenu);
+    }
   }
 
-  const std::string dossier = dossierDe(cible);
   // Built piece by piece: g++ 12 at -O3 sees a false overlap in "." + name + ".".
   std::string prefixe = ".";
-  prefixe += std::string_view(cible).substr(dossier.size());
+  prefixe += nom;
   prefixe += '.';
-  balayer(dossier, prefixe);
+  balayer(dossier.get(), prefixe);
 
-  std::string modele = dossier + prefixe + "XXXXXX";
+  std::string modele = prefixe;
+  modele += MARQUE_TEMPORAIRE;
+  modele += "XXXXXX";
   errno = 0;
-  const int fd = disque.creerTemporaire(modele.data());
-  if (fd < 0) return erreurSysteme();
+  const int fd = disque.creerTemporaire(dossier.get(), modele.data());
+  if (fd < 0) {
+    const int erreur = erreurSysteme();
+    // A folder that takes no new file, around a file that may be written: write it in place
+    // rather than fail a save that a plain write would manage. Never on a full disk or a
+    // read-only file system, where the in-place write could only make things worse.
+    if (existe && (erreur == EACCES || erreur == EPERM)) {
+      b.enPlace = true;
+      return ecrireEnPlace(disque, dossier.get(), nom.c_str(), contenu);
+    }
+    return erreur;
+  }
   // The lock tells a later save that this temporary file is in use; it lives on its own
   // descriptor so that the checked close below is the writing descriptor's last one.
-  const int verrou = ::open(modele.c_str(), O_RDONLY | O_CLOEXEC);
-  if (verrou >= 0) ::flock(verrou, LOCK_EX | LOCK_NB);
+  const Descripteur verrou(::openat(dossier.get(), modele.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (verrou.get() >= 0) ::flock(verrou.get(), LOCK_EX | LOCK_NB);
 
   int erreur = 0;
   if (existe) (void)!::fchown(fd, st.st_uid, st.st_gid);  // best effort: only root may give a file away
@@ -166,17 +279,16 @@ int ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t mode
   errno = 0;
   if (disque.fermer(fd) != 0 && erreur == 0) erreur = erreurSysteme();
   errno = 0;
-  if (erreur == 0 && disque.renommer(modele.c_str(), cible.c_str()) != 0) erreur = erreurSysteme();
-  if (erreur != 0) disque.supprimer(modele.c_str());
-  if (verrou >= 0) ::close(verrou);
-  if (erreur != 0) return erreur;
-
-  // Make the rename itself last through a power cut; a failure here leaves a whole file all the same.
-  const int d = ::open(dossier.empty() ? "." : dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (d >= 0) {
-    ::fsync(d);
-    ::close(d);
+  if (erreur == 0 && disque.renommer(dossier.get(), modele.c_str(), nom.c_str()) != 0) erreur = erreurSysteme();
+  if (erreur != 0) {
+    disque.supprimer(dossier.get(), modele.c_str());
+    return erreur;
   }
+
+  // Make the rename itself last through a power cut. The file is whole either way, but the caller
+  // tells the user that the change might not survive one.
+  errno = 0;
+  if (disque.synchroniser(dossier.get()) != 0) b.dossierSynchronise = false;
   return 0;
 }
 

@@ -26,13 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Appel { Ouvrir, Creer, Ecrire, Synchroniser, Fermer, Renommer, Supprimer };
+enum class Appel { Ouvrir, Creer, Ecrire, Tronquer, Synchroniser, Fermer, Renommer, Supprimer };
 
 const char* nomAppel(Appel a) {
   switch (a) {
     case Appel::Ouvrir: return "ouvrirEnEcriture";
     case Appel::Creer: return "creerTemporaire";
     case Appel::Ecrire: return "ecrire";
+    case Appel::Tronquer: return "tronquer";
     case Appel::Synchroniser: return "synchroniser";
     case Appel::Fermer: return "fermer";
     case Appel::Renommer: return "renommer";
@@ -51,17 +52,25 @@ class DisquePanne final : public Disque {
   std::size_t morceau = 0;     // when not 0, each write writes at most this many bytes
   int ecrituresAvantPanne = 0; // writes that succeed before the failing one
   int interruptions = 0;       // writes that first fail with EINTR
+  int ouverturesAvantPanne = 0;       // opens that succeed before the failing one
+  int synchronisationsAvantPanne = 0; // flushes that succeed before the failing one (the file's
+                                      // comes before the folder's)
   std::set<Appel> appels;
 
-  int ouvrirEnEcriture(const char* chemin) override {
+  int ouvrirEnEcriture(int dossier, const char* nom) override {
     appels.insert(Appel::Ouvrir);
-    if (tombe(Appel::Ouvrir)) return -1;
-    return Disque::ouvrirEnEcriture(chemin);
+    if (panne == Appel::Ouvrir && ouverturesAvantPanne-- <= 0) return echouer();
+    return Disque::ouvrirEnEcriture(dossier, nom);
   }
-  int creerTemporaire(char* modele) override {
+  int creerTemporaire(int dossier, char* modele) override {
     appels.insert(Appel::Creer);
     if (tombe(Appel::Creer)) return -1;
-    return Disque::creerTemporaire(modele);
+    return Disque::creerTemporaire(dossier, modele);
+  }
+  int tronquer(int fd, off_t taille) override {
+    appels.insert(Appel::Tronquer);
+    if (tombe(Appel::Tronquer)) return -1;
+    return Disque::tronquer(fd, taille);
   }
   ssize_t ecrire(int fd, const void* donnees, size_t n) override {
     appels.insert(Appel::Ecrire);
@@ -75,7 +84,7 @@ class DisquePanne final : public Disque {
   }
   int synchroniser(int fd) override {
     appels.insert(Appel::Synchroniser);
-    if (tombe(Appel::Synchroniser)) return -1;
+    if (panne == Appel::Synchroniser && synchronisationsAvantPanne-- <= 0) return echouer();
     return Disque::synchroniser(fd);
   }
   int fermer(int fd) override {
@@ -83,15 +92,15 @@ class DisquePanne final : public Disque {
     Disque::fermer(fd);
     return tombe(Appel::Fermer) ? -1 : 0;
   }
-  int renommer(const char* de, const char* vers) override {
+  int renommer(int dossier, const char* de, const char* vers) override {
     appels.insert(Appel::Renommer);
     if (tombe(Appel::Renommer)) return -1;
-    return Disque::renommer(de, vers);
+    return Disque::renommer(dossier, de, vers);
   }
-  int supprimer(const char* chemin) override {
+  int supprimer(int dossier, const char* nom) override {
     appels.insert(Appel::Supprimer);
     if (tombe(Appel::Supprimer)) return -1;
-    return Disque::supprimer(chemin);
+    return Disque::supprimer(dossier, nom);
   }
 
  private:
@@ -348,20 +357,113 @@ TEST_F(EcritureAtomique, InterruptionRetenuePendantLaSauvegarde) {
 }
 
 // A temporary file left by a save killed outright goes at the next save of the same file; one that
-// a save in progress holds, and those of other files, stay.
+// a save in progress holds, those of other files, and every name of the user's stay, even one
+// that looks like a temporary file of another program.
 TEST_F(EcritureAtomique, TemporaireAbandonneBalaye) {
   ecrire(CIBLE, ANCIEN, 0644);
-  ecrire("donnee/.f.txt.Ab12Cd", "reste d'une sauvegarde tuée", 0600);
-  ecrire("donnee/.f.txt.EnCour", "sauvegarde en cours", 0600);
-  ecrire("donnee/.g.txt.Ab12Cd", "autre fichier", 0600);
-  ecrire("donnee/.f.txt.long-nom", "pas un temporaire", 0600);
-  const int tenu = ::open("donnee/.f.txt.EnCour", O_RDONLY);
+  ecrire("donnee/.f.txt.chariot-Ab12Cd", "reste d'une sauvegarde tuée", 0600);
+  ecrire("donnee/.f.txt.chariot-EnCour", "sauvegarde en cours", 0600);
+  ecrire("donnee/.g.txt.chariot-Ab12Cd", "autre fichier", 0600);
+  const std::set<std::string> aGarder = {".f.txt.backup", ".f.txt.Ab12Cd", ".f.txt.chariot-Ab12C",
+                                         ".f.txt.chariot-Ab12Cde", ".f.txt.chariot-Ab1.Cd", "f.txt.chariot-Ab12Cd"};
+  for (const auto& nom : aGarder) ecrire("donnee/" + nom, "fichier de l'utilisateur", 0600);
+  const int tenu = ::open("donnee/.f.txt.chariot-EnCour", O_RDONLY);
   ASSERT_GE(tenu, 0);
   ASSERT_EQ(::flock(tenu, LOCK_EX | LOCK_NB), 0);
   ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666), 0);
   ::close(tenu);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
-  EXPECT_EQ(contenuDossier(), (std::set<std::string>{"f.txt", ".f.txt.EnCour", ".g.txt.Ab12Cd", ".f.txt.long-nom"}));
+  std::set<std::string> attendu = aGarder;
+  attendu.insert({"f.txt", ".f.txt.chariot-EnCour", ".g.txt.chariot-Ab12Cd"});
+  EXPECT_EQ(contenuDossier(), attendu);
+}
+
+// A folder that refuses new files (EACCES, EPERM) around a writable file: written in place, the
+// old contents longer or shorter than the new; never on a full disk or a read-only file system,
+// nor for a file that does not exist yet.
+TEST_F(EcritureAtomique, DossierSansCreationEcritEnPlace) {
+  const std::string longAncien = ANCIEN + ANCIEN + ANCIEN;
+  for (int erreur : {EACCES, EPERM}) {
+    for (const std::string& avant : {longAncien, std::string("x")}) {
+      SCOPED_TRACE(testing::Message() << "errno " << erreur << ", old size " << avant.size());
+      ecrire(CIBLE, avant, 0640);
+      DisquePanne d;
+      d.panne = Appel::Creer;
+      d.erreur = erreur;
+      BilanEcriture bilan;
+      ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d, &bilan), 0);
+      EXPECT_TRUE(bilan.enPlace);
+      EXPECT_EQ(lire(CIBLE), NOUVEAU);
+      EXPECT_EQ(modeDe(CIBLE), 0640u);
+      EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
+    }
+  }
+  for (int erreur : {ENOSPC, EROFS, EDQUOT}) {
+    SCOPED_TRACE(testing::Message() << "errno " << erreur);
+    ecrire(CIBLE, ANCIEN, 0640);
+    DisquePanne d;
+    d.panne = Appel::Creer;
+    d.erreur = erreur;
+    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), erreur);
+    EXPECT_EQ(lire(CIBLE), ANCIEN);
+  }
+  fs::remove(CIBLE);
+  DisquePanne d;
+  d.panne = Appel::Creer;
+  d.erreur = EACCES;
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), EACCES);
+  EXPECT_TRUE(contenuDossier().empty());
+}
+
+// Every call of a save in place is checked: its failure is the save's.
+TEST_F(EcritureAtomique, EcritureEnPlaceVerifiee) {
+  const struct {
+    Appel appel;
+    int erreur;
+  } cas[] = {{Appel::Ouvrir, EIO}, {Appel::Ecrire, ENOSPC}, {Appel::Tronquer, EIO},
+             {Appel::Synchroniser, EIO}, {Appel::Fermer, EDQUOT}};
+  for (const auto& k : cas) {
+    SCOPED_TRACE(nomAppel(k.appel));
+    ecrire(CIBLE, ANCIEN, 0640);
+    ASSERT_EQ(::link(CIBLE, "donnee/autre-nom"), 0);
+    DisquePanne d;
+    d.panne = k.appel;
+    d.erreur = k.erreur;
+    d.ouverturesAvantPanne = 1;  // the open that checks the target comes first
+    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), k.erreur);
+    fs::remove("donnee/autre-nom");
+  }
+}
+
+// A file of several hard links stays one file: every name sees the new contents.
+TEST_F(EcritureAtomique, LiensMaterielsRestentUnFichier) {
+  ecrire(CIBLE, ANCIEN, 0640);
+  fs::create_directory("sauvegarde");
+  ASSERT_EQ(::link(CIBLE, "sauvegarde/f.txt"), 0);
+  BilanEcriture bilan;
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, disqueReel(), &bilan), 0);
+  EXPECT_TRUE(bilan.enPlace);
+  EXPECT_EQ(lire(CIBLE), NOUVEAU);
+  EXPECT_EQ(lire("sauvegarde/f.txt"), NOUVEAU);
+  EXPECT_EQ(fs::hard_link_count(CIBLE), 2u);
+  EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
+}
+
+// A failed flush of the folder after the rename: the file is in place, and the caller is told.
+TEST_F(EcritureAtomique, DossierNonSynchroniseSignale) {
+  ecrire(CIBLE, ANCIEN, 0640);
+  DisquePanne d;
+  d.panne = Appel::Synchroniser;
+  d.synchronisationsAvantPanne = 1;
+  BilanEcriture bilan;
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d, &bilan), 0);
+  EXPECT_FALSE(bilan.dossierSynchronise);
+  EXPECT_FALSE(bilan.enPlace);
+  EXPECT_EQ(lire(CIBLE), NOUVEAU);
+
+  BilanEcriture normal;
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, ANCIEN, 0666, disqueReel(), &normal), 0);
+  EXPECT_TRUE(normal.dossierSynchronise);
 }
 
 }  // namespace

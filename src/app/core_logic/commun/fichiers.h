@@ -3,6 +3,8 @@
 
 namespace chariot {
 
+// The folder of the three files, whose lock every run shares (verrou_donnees.h).
+inline constexpr const char* DOSSIER_DONNEES = "donnee";
 inline constexpr const char* FICHIER_ARTICLES = "donnee/articles.txt";
 inline constexpr const char* FICHIER_CLIENTS = "donnee/client.txt";
 inline constexpr const char* FICHIER_MDP = "donnee/mdp.txt";
@@ -12,6 +14,14 @@ inline constexpr const char* FICHIER_MDP = "donnee/mdp.txt";
 enum class Lecture {
   Entiere,     // read to its end, or absent: the session writes it back
   Incomplete,  // stopped early or could not be read: the file is left as it was
+};
+
+// Whether a load tells what it finds wrong with its file. A file read again during the session
+// (to merge a save with what other sessions saved meanwhile) is read silently: its problems were
+// told at the start, and the session tells in its own words what it does about new ones.
+enum class Avis {
+  Donner,
+  Taire,
 };
 
 }  // namespace chariot

@@ -23,7 +23,7 @@ Lu lireLigneArticle(Lecteur& l, LigneArticle& a) {
 
 std::int32_t chargementArticles(Console& c, std::span<std::int32_t> ref, std::span<float> poids,
                                 std::span<float> volume, std::span<float> prix, std::int32_t capacite,
-                                Lecture& lecture) {
+                                Lecture& lecture, Avis avis) {
   return chargerTable<LigneArticle>(c, FICHIER_ARTICLES, capacite, lecture, lireLigneArticle,
                                     [&](std::int32_t i, const LigneArticle& a) {
                                       auto k = static_cast<std::size_t>(i);
@@ -31,7 +31,8 @@ std::int32_t chargementArticles(Console& c, std::span<std::int32_t> ref, std::sp
                                       poids[k] = a.poids;
                                       volume[k] = a.volume;
                                       prix[k] = a.prix;
-                                    });
+                                    },
+                                    avis);
 }
 
 std::int32_t sauvegardArticles(Console& c, std::span<const std::int32_t> ref, std::span<const float> poids,
@@ -41,10 +42,12 @@ std::int32_t sauvegardArticles(Console& c, std::span<const std::int32_t> ref, st
   for (std::size_t i = 0; i < static_cast<std::size_t>(nbArticles); ++i) {
     contenu.ecrire("\t %d\t  %.2f\t %.2f\t %.2f\n", ref[i], poids[i], volume[i], prix[i]);
   }
-  if (ecrireAtomiquement(FICHIER_ARTICLES, contenu.contenu(), 0666) != 0) {
+  BilanEcriture bilan;
+  if (ecrireAtomiquement(FICHIER_ARTICLES, contenu.contenu(), 0666, disqueReel(), &bilan) != 0) {
     c.signaler("\n Problème ouverture ficher\n");
     return -1;
   }
+  if (!bilan.dossierSynchronise) avertirDossierNonSynchronise(c, FICHIER_ARTICLES);
   return 0;
 }
 

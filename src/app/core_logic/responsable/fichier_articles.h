@@ -16,7 +16,7 @@ namespace chariot {
 // to there, with a warning; `lecture` says whether the file may be written back.
 std::int32_t chargementArticles(Console& c, std::span<std::int32_t> ref, std::span<float> poids,
                                 std::span<float> volume, std::span<float> prix, std::int32_t capacite,
-                                Lecture& lecture);
+                                Lecture& lecture, Avis avis = Avis::Donner);
 
 // Replaces the article file with rows 0 to nbArticles-1, each "\t %d\t  %.2f\t %.2f\t %.2f\n".
 // Returns 0 when written; -1 when it could not be (then "\n Problème ouverture ficher\n" on

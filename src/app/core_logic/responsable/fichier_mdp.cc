@@ -5,10 +5,12 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "app/core_logic/commun/chargement.h"
 #include "app/core_logic/commun/ecriture_atomique.h"
 #include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/format.h"
 #include "app/core_logic/commun/lecteur.h"
+#include "app/core_logic/commun/verrou_donnees.h"
 #include "app/core_logic/responsable/cesar.h"
 
 namespace chariot {
@@ -21,7 +23,8 @@ namespace {
 // The stored word and shift; false when the file cannot be opened or does not begin with them.
 bool lireFichierMDP(std::string& stocke, std::int32_t& decalage) {
   // Not blocking on the open, and reading only a regular file: a pipe in its place must not hang
-  // the login.
+  // the login. Read under the data lock, so that a password change is seen whole or not at all.
+  const VerrouDonnees verrou(DOSSIER_DONNEES);
   int fd = ::open(FICHIER_MDP, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -52,10 +55,18 @@ std::int32_t enregistrerMotDePasse(Console& c, std::string& mdp, std::int32_t de
   chiffrementCesar(chiffre, decalage);
   Texte contenu;
   contenu.ecrire("%s %d", chiffre, decalage);
-  if (ecrireAtomiquement(FICHIER_MDP, contenu.contenu(), 0600) != 0) {
+  BilanEcriture bilan;
+  int erreur = 0;
+  {
+    // Replaced whole: of two changes at once, the last one wins.
+    const VerrouDonnees verrou(DOSSIER_DONNEES);
+    erreur = ecrireAtomiquement(FICHIER_MDP, contenu.contenu(), 0600, disqueReel(), &bilan);
+  }
+  if (erreur != 0) {
     c.signaler("Erreur lors de l'ouverture du fichier.\n");
     return -1;
   }
+  if (!bilan.dossierSynchronise) avertirDossierNonSynchronise(c, FICHIER_MDP);
   mdp = chiffre;
   return 0;
 }

@@ -9,7 +9,7 @@ namespace chariot {
 std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids,
                             std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
                             std::int32_t capacite, std::int32_t refNouveau, float poidsNouveau,
-                            float volumeNouveau, float prixNouveau) {
+                            float volumeNouveau, float prixNouveau, JournalTable& journal) {
   // The whole dialogue comes first: on a full table the manager learns it after answering.
   affichAjoutArticle(c, refNouveau, poidsNouveau, volumeNouveau, prixNouveau, ref, nbArticles);
   if (nbArticles >= capacite) {
@@ -26,16 +26,18 @@ std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<f
   volume[k] = volumeNouveau;
   prix[k] = prixNouveau;
   ++nbArticles;
+  journal.noterAjout({Operation::Ajout, true, refNouveau, poidsNouveau, volumeNouveau, prixNouveau, 0});
   return ARTICLE_AJOUTE;
 }
 
 void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
-                      std::span<float> prix, std::int32_t& nbArticles) {
+                      std::span<float> prix, std::int32_t& nbArticles, JournalTable& journal) {
   std::int32_t refSupprimee = 0;
   affichSupprimerArticle(c, refSupprimee);
   std::int32_t i = -1;
   rechercheRefArticle(c, ref, refSupprimee, i, nbArticles);
   if (i < 0) return;
+  journal.noterSuppression(refSupprimee);
   for (auto j = static_cast<std::size_t>(i); j + 1 < static_cast<std::size_t>(nbArticles); ++j) {
     ref[j] = ref[j + 1];
     poids[j] = poids[j + 1];
@@ -46,7 +48,7 @@ void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> 
 }
 
 void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
-                     std::span<float> prix, std::int32_t nbArticles) {
+                     std::span<float> prix, std::int32_t nbArticles, JournalTable& journal) {
   std::int32_t refModifiee = 0;
   float nouveauPoids = 0, nouveauVolume = 0, nouveauPrix = 0;
   affichModifierArticle(c, refModifiee, nouveauPoids, nouveauVolume, nouveauPrix);
@@ -57,6 +59,7 @@ void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> p
   poids[k] = nouveauPoids;
   volume[k] = nouveauVolume;
   prix[k] = nouveauPrix;
+  journal.noterModification({Operation::Modification, true, refModifiee, nouveauPoids, nouveauVolume, nouveauPrix, 0});
 }
 
 }  // namespace chariot

@@ -1,11 +1,13 @@
 // The manager's changes to the article table. Each one runs its dialogue (dialogues_articles.h)
-// and then changes the table in memory; the file is written when the manager quits.
+// and then changes the table in memory, noting the change in the session's journal; the file is
+// written when the manager quits.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/responsable/journal_resp.h"
 
 namespace chariot {
 
@@ -20,16 +22,16 @@ inline constexpr std::int32_t TABLE_PLEINE = -2;
 std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids,
                             std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
                             std::int32_t capacite, std::int32_t refNouveau, float poidsNouveau,
-                            float volumeNouveau, float prixNouveau);
+                            float volumeNouveau, float prixNouveau, JournalTable& journal);
 
 // Asks for a reference and removes its first row, the rows after it moving up in order. An absent
 // reference changes nothing ("\t Article non trouvé.\n" on standard error).
 void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
-                      std::span<float> prix, std::int32_t& nbArticles);
+                      std::span<float> prix, std::int32_t& nbArticles, JournalTable& journal);
 
 // Asks for a reference and three new values, then replaces the weight, volume and price of its
 // first row, which keeps its reference and place. An absent reference changes nothing.
 void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
-                     std::span<float> prix, std::int32_t nbArticles);
+                     std::span<float> prix, std::int32_t nbArticles, JournalTable& journal);
 
 }  // namespace chariot

@@ -5,7 +5,8 @@
 namespace chariot {
 
 void ajouterClient(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
-                   std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite) {
+                   std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite,
+                   JournalTable& journal) {
   std::int32_t nouveau = 0;
   const bool existant = affichAjoutClient(c, numClient, nbClients, nouveau);
   // As for the articles: a full table is told first, so only one refusal is ever printed.
@@ -22,6 +23,7 @@ void ajouterClient(Console& c, std::span<std::int32_t> numClient, std::span<floa
   cagnotte[k] = 0;
   etat[k] = 0;
   ++nbClients;
+  journal.noterAjout({Operation::Ajout, true, nouveau, 0, 0, 0, 0});
 }
 
 void retirerClient(std::span<std::int32_t> numClient, std::span<float> cagnotte, std::span<std::int32_t> etat,

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/responsable/journal_resp.h"
 
 namespace chariot {
 
@@ -13,7 +14,8 @@ namespace chariot {
 // is refused with "\t /!/ Client déjà existant. /!/\n" on standard error; otherwise the client
 // becomes the last row, with a kitty of 0 and an active card.
 void ajouterClient(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
-                   std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite);
+                   std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite,
+                   JournalTable& journal);
 
 // Removes row `index` (0 to nbClients-1), the rows after it moving up in order.
 void retirerClient(std::span<std::int32_t> numClient, std::span<float> cagnotte, std::span<std::int32_t> etat,

@@ -1,6 +1,7 @@
 #include "app/interface/commun/session.h"
 
 #include "app/core_logic/client/fichier_clients.h"
+#include "app/core_logic/commun/verrou_donnees.h"
 #include "app/core_logic/responsable/fichier_articles.h"
 
 namespace chariot {
@@ -22,6 +23,8 @@ std::int32_t compte(std::int32_t resultatChargement) { return resultatChargement
 
 void chargerTables(Console& c, TableArticles& a, TableClients& cl, Lecture& lectureArticles,
                    Lecture& lectureClients) {
+  // Both files under one hold of the lock: a save of another session is seen whole or not at all.
+  const VerrouDonnees verrou(DOSSIER_DONNEES);
   a.nbArticles = compte(chargementArticles(c, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
   cl.nbClients = compte(charger_clients(c, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
 }

@@ -21,32 +21,33 @@ std::int32_t lireOuiNon(Console& c) {
   return reponse;
 }
 
-// The kitty may pay for the cart, never for more than the cart.
-void deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
+// The kitty may pay for the cart, never for more than the cart. Whether the amount was taken.
+bool deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
                        std::span<float> cagnotte, std::int32_t nbClients, float montant, float aPayer) {
   if (montant > aPayer) {
     c.signaler("\033[31mERREUR : Le montant dépasse le prix total à payer. Impossible de déduire la cagnotte.\033[0m\n ");
-    return;
+    return false;
   }
-  deduire_cagnotte(c, numClient, numClients, cagnotte, nbClients, montant);
+  return deduire_cagnotte(c, numClient, numClients, cagnotte, nbClients, montant) == DEDUCTION_FAITE;
 }
 }  // namespace
 
-void deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                      std::span<float> cagnotte, std::int32_t nbClients, float montant) {
+std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
+                              std::span<float> cagnotte, std::int32_t nbClients, float montant) {
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   if (client < 0) {
     c.signaler("\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n ");
-    return;
+    return CLIENT_INTROUVABLE;
   }
   float& k = cagnotte[indice(client)];
   if (k < montant) {
     c.signaler("\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n ");
-    return;
+    return CAGNOTTE_INSUFFISANTE;
   }
   k = k - montant;
   c.afficher("\033[32mMontant déduit de la cagnotte avec succès.\033[0m\n");
   c.afficher("Il vous reste %.2f euros dans votre cagnotte.\n", k);
+  return DEDUCTION_FAITE;
 }
 
 std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
@@ -54,7 +55,9 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
                                  std::span<const float> volume, std::span<const float> prix,
                                  std::span<const std::int32_t> quantite, std::span<float> cagnotte, float budget,
                                  std::int32_t numClient, std::span<const std::int32_t> numClients,
-                                 std::int32_t nbClients, std::span<const std::int32_t> etat) {
+                                 std::int32_t nbClients, std::span<const std::int32_t> etat,
+                                 DeductionCaisse& deduction) {
+  deduction = DeductionCaisse{};
   // Weights and volumes play no part in what the client pays.
   static_cast<void>(poids);
   static_cast<void>(volume);
@@ -125,7 +128,12 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
       c.afficher("Entrez le montant à déduire de votre cagnotte : ");
       verifFloat(c, montant);
     }
-    deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer);
+    // Only the kitty can pay the excess over the budget: without the deduction the cart is unpaid.
+    if (!deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer)) {
+      c.afficher("Payement non effectué.\n");
+      return PAIEMENT_NON_EFFECTUE;
+    }
+    deduction = DeductionCaisse{true, montant, true};
     return PAIEMENT_FAIT;
   }
 
@@ -134,7 +142,9 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
     c.afficher("Entrez le montant à déduire de votre cagnotte : ");
     float montant = 0;
     verifFloat(c, montant);
-    deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer);
+    if (deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer)) {
+      deduction = DeductionCaisse{true, montant, false};
+    }
   }
   return PAIEMENT_FAIT;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/core_logic/client/journal_cagnotte.h"
 #include "app/core_logic/commun/console.h"
 
 namespace chariot {
@@ -19,20 +20,28 @@ inline constexpr std::int32_t PAIEMENT_NON_EFFECTUE = -1;
 // it and the budget when one is set (above 0), then decides by the card state, the budget and the
 // client's kitty: a card whose state is not 0 never pays with the kitty; an active card is shown
 // its kitty and offered the plain deduction, or the deduction with a minimum when only the kitty
-// can bring the amount due within the budget. An amount above the amount due is refused. Returns
-// PAIEMENT_NON_EFFECTUE when the payment was not made, else PAIEMENT_FAIT. Only the client's
-// kitty may change, through deduire_cagnotte.
+// can bring the amount due within the budget. An amount above the amount due is refused; in the
+// deduction with a minimum a refused deduction leaves the cart unpaid ("Payement non effectué.").
+// Returns PAIEMENT_NON_EFFECTUE when the payment was not made, else PAIEMENT_FAIT; `deduction`
+// tells what was taken out of the kitty. Only the client's kitty may change, through
+// deduire_cagnotte.
 std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
                                  std::span<const std::int32_t> refArticles, std::span<const float> poids,
                                  std::span<const float> volume, std::span<const float> prix,
                                  std::span<const std::int32_t> quantite, std::span<float> cagnotte, float budget,
                                  std::int32_t numClient, std::span<const std::int32_t> numClients,
-                                 std::int32_t nbClients, std::span<const std::int32_t> etat);
+                                 std::int32_t nbClients, std::span<const std::int32_t> etat,
+                                 DeductionCaisse& deduction);
+
+// Results of deduire_cagnotte.
+inline constexpr std::int32_t DEDUCTION_FAITE = 0;
+inline constexpr std::int32_t CLIENT_INTROUVABLE = -1;
+inline constexpr std::int32_t CAGNOTTE_INSUFFISANTE = -2;
 
 // Takes `montant` out of the kitty of client `numClient`, or refuses with a red error on standard
 // error when the client is not among the nbClients rows or his kitty is smaller than the amount
 // (an amount equal to the kitty empties it). On success the green confirmation and the new kitty.
-void deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                      std::span<float> cagnotte, std::int32_t nbClients, float montant);
+std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
+                              std::span<float> cagnotte, std::int32_t nbClients, float montant);
 
 }  // namespace chariot

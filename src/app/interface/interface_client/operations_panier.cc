@@ -38,7 +38,8 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
                                std::span<const float> prix, std::span<const std::int32_t> numClients,
                                std::span<float> cagnotte, std::int32_t nbArticles, std::int32_t nbClients,
                                std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
-                               std::int32_t& nbLignes, float volumeVehicule, float chargeMax, float budget) {
+                               std::int32_t& nbLignes, float volumeVehicule, float chargeMax, float budget,
+                               JournalCagnotte& journal) {
   if (nbLignes >= CAPACITE) {
     c.signaler("\033[31mERREUR : Le panier est plein (%d lignes).\033[0m\n", CAPACITE);
     return;
@@ -60,7 +61,7 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   if (client >= 0) {
     float& k = cagnotte[indice(client)];
-    k = crediter_cagnotte(k, montant_ligne(prix[indice(article)], q));
+    k = journal.crediter(k, montant_ligne(prix[indice(article)], q));
   }
   refPanier[indice(nbLignes)] = ref;
   quantite[indice(nbLignes)] = q;
@@ -77,11 +78,13 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
 void supprimer_article_du_panier(Console& c, std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
                                  std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
                                  std::span<const std::int32_t> numClients, std::int32_t nbClients,
-                                 std::span<const std::int32_t> refArticles, std::span<const float> prix) {
+                                 std::span<const std::int32_t> refArticles, std::span<const float> prix,
+                                 JournalCagnotte& journal) {
   if (panierVide(c, nbLignes)) return;
   c.afficher("Entrez la référence de l'article à supprimer : ");
   std::int32_t ref = lireReferenceDuPanier(c, refPanier, nbLignes);
-  supprimer_article(refPanier, quantite, nbLignes, ref, numClient, numClients, nbClients, refArticles, prix, cagnotte);
+  supprimer_article(refPanier, quantite, nbLignes, ref, numClient, numClients, nbClients, refArticles, prix, cagnotte,
+                    journal);
   c.afficher("\033[32mArticle supprimé du panier avec succès.\033[0m\n");
 }
 
@@ -89,7 +92,8 @@ void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPan
                                       std::span<std::int32_t> quantite, std::int32_t& nbLignes,
                                       std::span<float> cagnotte, std::int32_t numClient,
                                       std::span<const float> prix, std::span<const std::int32_t> refArticles,
-                                      std::int32_t nbClients, std::span<const std::int32_t> numClients) {
+                                      std::int32_t nbClients, std::span<const std::int32_t> numClients,
+                                      JournalCagnotte& journal) {
   if (panierVide(c, nbLignes)) return;
   c.afficher("Entrez la référence de l'article : ");
   std::int32_t ref = lireReferenceDuPanier(c, refPanier, nbLignes);
@@ -102,7 +106,7 @@ void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPan
   std::int32_t ligne = trouver_index_article(ref, refPanier, nbLignes);
   if (client >= 0 && article >= 0) {
     float& k = cagnotte[indice(client)];
-    k = changer_quantite_cagnotte(k, prix[indice(article)], quantite[indice(ligne)], nouvelle);
+    k = journal.changerQuantite(k, prix[indice(article)], quantite[indice(ligne)], nouvelle);
   }
   quantite[indice(ligne)] = nouvelle;
   c.afficher("\033[32mQuantité modifiée avec succès.\033[0m\n");
@@ -111,10 +115,11 @@ void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPan
 void reinitialiser_panier(Console& c, std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
                           std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
                           std::span<const std::int32_t> numClients, std::int32_t nbClients,
-                          std::span<const std::int32_t> refArticles, std::span<const float> prix) {
+                          std::span<const std::int32_t> refArticles, std::span<const float> prix,
+                                 JournalCagnotte& journal) {
   while (nbLignes > 0) {
     supprimer_article(refPanier, quantite, nbLignes, refPanier[0], numClient, numClients, nbClients, refArticles, prix,
-                      cagnotte);
+                      cagnotte, journal);
   }
   nbLignes = 0;
   c.afficher("\033[32mLe panier a été réinitialisé avec succès.\033[0m\n");

@@ -1,6 +1,7 @@
 // The cart dialogues of the client menu: add a line, remove one, change a quantity, clear the cart.
 //
-// Every change moves the session client's kitty with it (cagnotte.h). Lines are never merged: a
+// Every change moves the session client's kitty with it (cagnotte.h) and is noted in the session's
+// kitty journal, so that the save can apply it again to the kitty in the file. Lines are never merged: a
 // reference added twice stands on two lines, and the removal and the change of quantity act on
 // the first line holding it. The limits are never enforced here; only the recap warns about them.
 // The article columns are searched whole when a cart reference is looked up: every cart reference
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/core_logic/client/journal_cagnotte.h"
 #include "app/core_logic/commun/console.h"
 
 namespace chariot {
@@ -23,7 +25,8 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
                                std::span<const float> prix, std::span<const std::int32_t> numClients,
                                std::span<float> cagnotte, std::int32_t nbArticles, std::int32_t nbClients,
                                std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
-                               std::int32_t& nbLignes, float volumeVehicule, float chargeMax, float budget);
+                               std::int32_t& nbLignes, float volumeVehicule, float chargeMax, float budget,
+                               JournalCagnotte& journal);
 
 // Asks for a reference until one on a line of the cart is given, removes that line (the first
 // holding it) and debits its share from the kitty. An empty cart gets a red error on standard
@@ -31,7 +34,8 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
 void supprimer_article_du_panier(Console& c, std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
                                  std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
                                  std::span<const std::int32_t> numClients, std::int32_t nbClients,
-                                 std::span<const std::int32_t> refArticles, std::span<const float> prix);
+                                 std::span<const std::int32_t> refArticles, std::span<const float> prix,
+                                 JournalCagnotte& journal);
 
 // Asks for a reference on a line of the cart, then its new quantity; the first line holding it
 // takes it in place and the kitty moves by 0.1 × the difference in amount. An empty cart gets a
@@ -40,13 +44,15 @@ void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPan
                                       std::span<std::int32_t> quantite, std::int32_t& nbLignes,
                                       std::span<float> cagnotte, std::int32_t numClient,
                                       std::span<const float> prix, std::span<const std::int32_t> refArticles,
-                                      std::int32_t nbClients, std::span<const std::int32_t> numClients);
+                                      std::int32_t nbClients, std::span<const std::int32_t> numClients,
+                                      JournalCagnotte& journal);
 
 // Removes the lines one by one from the first, each debiting its share from the kitty, then says
 // so. No question and no recap.
 void reinitialiser_panier(Console& c, std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
                           std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
                           std::span<const std::int32_t> numClients, std::int32_t nbClients,
-                          std::span<const std::int32_t> refArticles, std::span<const float> prix);
+                          std::span<const std::int32_t> refArticles, std::span<const float> prix,
+                                 JournalCagnotte& journal);
 
 }  // namespace chariot

@@ -22,12 +22,13 @@ class OperationsPanier : public ::testing::Test {
   }
   void ajouter(Console& c) {
     ajouter_article_au_panier(c, 7, a.ref, a.poids, a.volume, a.prix, cl.numClient, cl.cagnotte, a.nbArticles,
-                              cl.nbClients, p.ref, p.quantite, p.nbLignes, 100.0f, 100.0f, -1.0f);
+                              cl.nbClients, p.ref, p.quantite, p.nbLignes, 100.0f, 100.0f, -1.0f, journal);
   }
 
   TableArticles a;
   TableClients cl;
   Panier p;
+  JournalCagnotte journal;
 };
 
 // Nothing to read: any question asked would meet the end of input and throw.
@@ -58,9 +59,9 @@ TEST_F(OperationsPanier, LaCentiemeLigneEntreEncore) {
 TEST_F(OperationsPanier, PanierVideRefuseRetraitEtChangementSansRienDemander) {
   ConsoleFichiers c("");
   EXPECT_NO_THROW(supprimer_article_du_panier(*c, p.ref, p.quantite, p.nbLignes, cl.cagnotte, 7, cl.numClient,
-                                              cl.nbClients, a.ref, a.prix));
+                                              cl.nbClients, a.ref, a.prix, journal));
   EXPECT_NO_THROW(modifier_quantite_article_panier(*c, p.ref, p.quantite, p.nbLignes, cl.cagnotte, 7, a.prix, a.ref,
-                                                   cl.nbClients, cl.numClient));
+                                                   cl.nbClients, cl.numClient, journal));
   EXPECT_EQ(c.sortie(), "");
   EXPECT_EQ(c.erreur(),
             "\033[31mERREUR : Le panier est vide.\033[0m\n"

@@ -7,6 +7,7 @@
 #include "app/interface/commun/session.h"
 #include "app/interface/interface_client/caisse.h"
 #include "app/interface/interface_client/configuration_session.h"
+#include "app/interface/interface_client/enregistrement_client.h"
 #include "app/interface/interface_client/menu_client.h"
 #include "app/interface/interface_client/operations_panier.h"
 #include "app/interface/interface_client/recap_panier.h"
@@ -19,6 +20,8 @@ void global_client(Console& c) {
   TableClients cl;
   Panier panier;
   SessionClient s;
+  JournalCagnotte journal;
+  c.alertesEnRouge(true);
 
   Lecture lectureArticles = Lecture::Entiere;
   Lecture lectureClients = Lecture::Entiere;
@@ -28,8 +31,6 @@ void global_client(Console& c) {
   // The set-up accepts only a number of the table, and the table keeps its rows all session.
   const auto ligneClient =
       static_cast<std::size_t>(trouver_index_client(s.numClient, cl.numClient, cl.nbClients));
-  // The kitty as the client came in: an unpaid cart must leave none of its credits behind.
-  const float cagnotteDepart = cl.cagnotte[ligneClient];
   const float budget = static_cast<float>(s.budget);
 
   std::int32_t choix = 0;
@@ -47,36 +48,35 @@ void global_client(Console& c) {
       case 3:
         ajouter_article_au_panier(c, s.numClient, a.ref, a.poids, a.volume, a.prix, cl.numClient, cl.cagnotte,
                                   a.nbArticles, cl.nbClients, panier.ref, panier.quantite, panier.nbLignes,
-                                  s.volumeVehicule, s.chargeMax, budget);
+                                  s.volumeVehicule, s.chargeMax, budget, journal);
         break;
       case 4:
         supprimer_article_du_panier(c, panier.ref, panier.quantite, panier.nbLignes, cl.cagnotte, s.numClient,
-                                    cl.numClient, cl.nbClients, a.ref, a.prix);
+                                    cl.numClient, cl.nbClients, a.ref, a.prix, journal);
         affiche_recap_panier(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix, panier.quantite,
                              cl.cagnotte, s.volumeVehicule, s.chargeMax, budget, s.numClient, cl.numClient,
                              cl.nbClients);
         break;
       case 5:
         modifier_quantite_article_panier(c, panier.ref, panier.quantite, panier.nbLignes, cl.cagnotte, s.numClient,
-                                         a.prix, a.ref, cl.nbClients, cl.numClient);
+                                         a.prix, a.ref, cl.nbClients, cl.numClient, journal);
         break;
       case 6:
         reinitialiser_panier(c, panier.ref, panier.quantite, panier.nbLignes, cl.cagnotte, s.numClient,
-                             cl.numClient, cl.nbClients, a.ref, a.prix);
+                             cl.numClient, cl.nbClients, a.ref, a.prix, journal);
         break;
-      case 9:
-        if (quitter_application(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix, panier.quantite,
-                                cl.cagnotte, budget, s.numClient, cl.numClient, cl.nbClients,
-                                cl.etat) == PAIEMENT_NON_EFFECTUE) {
-          cl.cagnotte[ligneClient] = cagnotteDepart;
-        }
-        if (lectureClients == Lecture::Entiere) {
-          sauvegarde_clients(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients);
-        } else {
-          avertirNonReecrit(c, FICHIER_CLIENTS);
-        }
+      case 9: {
+        // Checkout works on the card and the kitty as other sessions may have left them.
+        relireClientAvantCaisse(c, cl, ligneClient, s.numClient, journal);
+        DeductionCaisse deduction;
+        // An unpaid cart leaves none of its kitty credits behind.
+        const bool paye = quitter_application(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix,
+                                              panier.quantite, cl.cagnotte, budget, s.numClient, cl.numClient,
+                                              cl.nbClients, cl.etat, deduction) == PAIEMENT_FAIT;
+        enregistrerCagnotteClient(c, s.numClient, lectureClients, journal, paye, deduction);
         c.afficher("Au revoir !\n");
         return;
+      }
       default:
         break;
     }

@@ -51,7 +51,7 @@ constexpr std::string_view RELANCE_CHOIX = "\t Veuillez entrer un choix valide !
 }  // namespace
 
 void affichModifClient(Console& c, std::span<const std::int32_t> numClient, std::span<std::int32_t> etat,
-                       std::int32_t nbClients) {
+                       std::int32_t nbClients, JournalTable& journal) {
   const std::int32_t i = demanderClient(c, numClient, nbClients);
   if (i < 0) return;
   const auto k = static_cast<std::size_t>(i);
@@ -59,6 +59,7 @@ void affichModifClient(Console& c, std::span<const std::int32_t> numClient, std:
     c.afficher("\t La cagnotte du client n'est pas suspendu, voulez-vous le suspendre ?\n ( Oui = 0 / Non = 1 )\n ");
     if (lireOuiNon(c, RELANCE_CHOIX) == OUI) {
       etat[k] = 1;
+      journal.noterModification({Operation::Modification, true, numClient[k], 0, 0, 0, 1});
       c.afficher("\t La cagnotte est maintenant suspendu\n");
       return;
     }
@@ -68,6 +69,7 @@ void affichModifClient(Console& c, std::span<const std::int32_t> numClient, std:
         numClient[k]);
     if (lireOuiNon(c, RELANCE_CHOIX) == OUI) {
       etat[k] = 0;
+      journal.noterModification({Operation::Modification, true, numClient[k], 0, 0, 0, 0});
       c.afficher("\t La cagnotte n'est plus suspendu\n");
       return;
     }
@@ -76,7 +78,7 @@ void affichModifClient(Console& c, std::span<const std::int32_t> numClient, std:
 }
 
 void suppressionClient(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
-                       std::span<std::int32_t> etat, std::int32_t& nbClients) {
+                       std::span<std::int32_t> etat, std::int32_t& nbClients, JournalTable& journal) {
   const std::int32_t i = demanderClient(c, numClient, nbClients);
   if (i < 0) return;
   const std::int32_t numero = numClient[static_cast<std::size_t>(i)];
@@ -86,6 +88,7 @@ void suppressionClient(Console& c, std::span<std::int32_t> numClient, std::span<
     return;
   }
   retirerClient(numClient, cagnotte, etat, nbClients, i);
+  journal.noterSuppression(numero);
   c.afficher("Le client %d a été supprimé.\n", numero);
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/responsable/journal_resp.h"
 
 namespace chariot {
 
@@ -23,10 +24,10 @@ bool affichAjoutClient(Console& c, std::span<const std::int32_t> numClient, std:
 
 // Asks for a client number and offers to suspend an active card or to reactivate any other state.
 void affichModifClient(Console& c, std::span<const std::int32_t> numClient, std::span<std::int32_t> etat,
-                       std::int32_t nbClients);
+                       std::int32_t nbClients, JournalTable& journal);
 
 // Asks for a client number and, once confirmed, removes its first row.
 void suppressionClient(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
-                       std::span<std::int32_t> etat, std::int32_t& nbClients);
+                       std::span<std::int32_t> etat, std::int32_t& nbClients, JournalTable& journal);
 
 }  // namespace chariot

@@ -9,6 +9,7 @@
 #include "app/core_logic/responsable/operations_clients.h"
 #include "app/interface/interface_resp/dialogues_articles.h"
 #include "app/interface/interface_resp/dialogues_clients.h"
+#include "app/interface/interface_resp/enregistrement_resp.h"
 #include "app/interface/interface_resp/liste_articles.h"
 #include "app/interface/interface_resp/menu_resp.h"
 #include "app/interface/interface_resp/modif_mdp.h"
@@ -21,6 +22,9 @@ void global_resp(Console& c) {
   Lecture lectureArticles = Lecture::Entiere;
   Lecture lectureClients = Lecture::Entiere;
   chargerTables(c, a, cl, lectureArticles, lectureClients);
+  // What the session changes, to be applied again at the save to the files as they are then.
+  JournalTable journalArticles;
+  JournalTable journalClients;
 
   // The new article's starting values, zero at every addition.
   const std::int32_t refNouveau = 0;
@@ -47,22 +51,22 @@ void global_resp(Console& c) {
         break;
       case 5:
         ajouterArticle(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles, CAPACITE, refNouveau, poidsNouveau,
-                       volumeNouveau, prixNouveau);
+                       volumeNouveau, prixNouveau, journalArticles);
         break;
       case 6:
-        supprimerArticle(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles);
+        supprimerArticle(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles, journalArticles);
         break;
       case 7:
-        modifierArticle(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles);
+        modifierArticle(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles, journalArticles);
         break;
       case 8:
-        ajouterClient(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE);
+        ajouterClient(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE, journalClients);
         break;
       case 9:
-        affichModifClient(c, cl.numClient, cl.etat, cl.nbClients);
+        affichModifClient(c, cl.numClient, cl.etat, cl.nbClients, journalClients);
         break;
       case 10:
-        suppressionClient(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients);
+        suppressionClient(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, journalClients);
         break;
       case 11:
         affichModifMDP(c);
@@ -70,20 +74,10 @@ void global_resp(Console& c) {
       case 12: {
         // A file not read whole keeps its unread rows: it is not written back, and a confirmation
         // is printed only for a file actually written.
-        bool articlesEcrits = false;
-        bool clientsEcrits = false;
-        if (lectureArticles == Lecture::Entiere) {
-          articlesEcrits = sauvegardArticles(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles) == 0;
-        } else {
-          avertirNonReecrit(c, FICHIER_ARTICLES);
-        }
-        if (lectureClients == Lecture::Entiere) {
-          clientsEcrits = sauvegarde_clients(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients) == 0;
-        } else {
-          avertirNonReecrit(c, FICHIER_CLIENTS);
-        }
-        if (articlesEcrits) c.afficher("Sauvegarde des articles effectuée.\n");
-        if (clientsEcrits) c.afficher("Sauvegarde des clients effectuée.\n");
+        const TablesEcrites ecrites =
+            enregistrerTablesResp(c, journalArticles, journalClients, lectureArticles, lectureClients);
+        if (ecrites.articles) c.afficher("Sauvegarde des articles effectuée.\n");
+        if (ecrites.clients) c.afficher("Sauvegarde des clients effectuée.\n");
         c.afficher("Au revoir !\n");
         return;
       }

@@ -1,0 +1,57 @@
+#include "app/core_logic/client/journal_cagnotte.h"
+
+#include <cmath>
+
+#include "app/core_logic/client/cagnotte.h"
+#include "app/core_logic/commun/format.h"
+
+namespace chariot {
+
+float JournalCagnotte::appliquer(float k, float x) {
+  ecarts_.push_back(x);
+  return crediter_cagnotte(k, x);
+}
+
+// A debit of m is the credit of -m: negating is exact, so the one rounding is the same.
+float JournalCagnotte::crediter(float k, float montant) { return appliquer(k, montant); }
+float JournalCagnotte::debiter(float k, float montant) { return appliquer(k, -montant); }
+
+float JournalCagnotte::changerQuantite(float k, float prix, std::int32_t ancienne, std::int32_t nouvelle) {
+  const float ecart = static_cast<float>(ancienne) - static_cast<float>(nouvelle);
+  return appliquer(k, -(ecart * prix));
+}
+
+float JournalCagnotte::rejouer(float depart) const {
+  float k = depart;
+  for (float x : ecarts_) k = crediter_cagnotte(k, x);
+  return k;
+}
+
+namespace {
+// Whether v reads as a debt once written with two decimals ("-0.00" reads "0.00").
+bool negatifAffiche(float v) {
+  char tampon[TAILLE_MAX_REEL];
+  ecrireReel(tampon, static_cast<double>(v));
+  return tampon[0] == '-';
+}
+}  // namespace
+
+float cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye, const DeductionCaisse& deduction,
+                           IssueCagnotte& issue) {
+  issue = IssueCagnotte::Appliquee;
+  if (!paye) return fichier;
+  const float apresPanier = journal.rejouer(fichier);
+  if (!std::isfinite(apresPanier)) {
+    issue = IssueCagnotte::NonFinie;
+    return fichier;
+  }
+  if (!deduction.faite) return apresPanier;
+  const float apresDeduction = apresPanier - deduction.montant;
+  if (negatifAffiche(apresDeduction)) {
+    issue = deduction.payeLeDepassement ? IssueCagnotte::PanierImpaye : IssueCagnotte::DeductionRefusee;
+    return deduction.payeLeDepassement ? fichier : apresPanier;
+  }
+  return apresDeduction;
+}
+
+}  // namespace chariot

@@ -1,0 +1,28 @@
+// The lock that every run on one data folder shares, so that two sessions never interleave their
+// saves and no read sees a file half-written.
+//
+// It is flock(LOCK_EX) on a descriptor of the folder itself: it leaves no file behind, and a shop's
+// own scripts (a backup, say) can take the same lock with flock(1) on the folder. It is held only
+// for the time of a read or of a read, merge and write; never while the program waits for an answer.
+#pragma once
+
+namespace chariot {
+
+// Holds the lock of folder `dossier` from construction to destruction, waiting for it as long as
+// another run holds it. A folder that cannot be opened is not locked: there is nothing in it to
+// protect, and the reads and writes that follow report the folder's own error.
+class VerrouDonnees {
+ public:
+  explicit VerrouDonnees(const char* dossier);
+  ~VerrouDonnees();
+  VerrouDonnees(const VerrouDonnees&) = delete;
+  VerrouDonnees& operator=(const VerrouDonnees&) = delete;
+
+  // Whether the lock is held (false when the folder could not be opened).
+  bool tenu() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace chariot

@@ -1,0 +1,84 @@
+#include "app/interface/interface_client/enregistrement_client.h"
+
+#include <cmath>
+
+#include "app/core_logic/client/fichier_clients.h"
+#include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/chargement.h"
+#include "app/core_logic/commun/verrou_donnees.h"
+
+namespace chariot {
+
+namespace {
+// The client file as it stands now, read silently; false when it could not be read whole. A file
+// that does not exist reads as an empty table.
+bool relireClients(Console& c, TableClients& t) {
+  Lecture lecture = Lecture::Entiere;
+  const std::int32_t n = charger_clients(c, t.numClient, t.cagnotte, t.etat, CAPACITE, lecture, Avis::Taire);
+  t.nbClients = n < 0 ? 0 : n;
+  return lecture == Lecture::Entiere;
+}
+}  // namespace
+
+void relireClientAvantCaisse(Console& c, TableClients& cl, std::size_t ligne, std::int32_t numClient,
+                             const JournalCagnotte& journal) {
+  TableClients maintenant;
+  bool lu = false;
+  {
+    const VerrouDonnees verrou(DOSSIER_DONNEES);
+    lu = relireClients(c, maintenant);
+  }
+  if (!lu) return;
+  const std::int32_t i = trouver_index_client(numClient, maintenant.numClient, maintenant.nbClients);
+  if (i < 0) return;
+  const auto k = static_cast<std::size_t>(i);
+  cl.etat[ligne] = maintenant.etat[k];
+  const float cagnotte = journal.rejouer(maintenant.cagnotte[k]);
+  if (std::isfinite(cagnotte)) cl.cagnotte[ligne] = cagnotte;
+}
+
+void enregistrerCagnotteClient(Console& c, std::int32_t numClient, Lecture lectureDepart,
+                               const JournalCagnotte& journal, bool paye, const DeductionCaisse& deduction) {
+  if (lectureDepart != Lecture::Entiere) {
+    avertirNonReecrit(c, FICHIER_CLIENTS);
+    return;
+  }
+  const VerrouDonnees verrou(DOSSIER_DONNEES);
+  TableClients maintenant;
+  if (!relireClients(c, maintenant)) {
+    avertirRelectureIncomplete(c, FICHIER_CLIENTS);
+    return;
+  }
+  const std::int32_t i = trouver_index_client(numClient, maintenant.numClient, maintenant.nbClients);
+  if (i < 0) {
+    c.alerter("ERREUR : Le client %d n'est plus dans le fichier %s : sa cagnotte n'est pas enregistrée et le fichier "
+              "n'est pas réécrit.",
+              numClient, FICHIER_CLIENTS);
+    return;
+  }
+  float& cagnotte = maintenant.cagnotte[static_cast<std::size_t>(i)];
+  IssueCagnotte issue = IssueCagnotte::Appliquee;
+  cagnotte = cagnotteAEnregistrer(cagnotte, journal, paye, deduction, issue);
+  switch (issue) {
+    case IssueCagnotte::Appliquee:
+      break;
+    case IssueCagnotte::NonFinie:
+      c.alerter("ERREUR : La cagnotte du client %d a changé pendant la session et ne serait plus un nombre fini : les "
+                "opérations de cagnotte de cette session ne sont pas enregistrées.",
+                numClient);
+      break;
+    case IssueCagnotte::DeductionRefusee:
+      c.alerter("ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les %.2f euros ne sont pas "
+                "déduits.",
+                deduction.montant);
+      break;
+    case IssueCagnotte::PanierImpaye:
+      c.alerter("ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les %.2f euros ne sont pas "
+                "déduits et le panier n'est pas payé. Payement non effectué.",
+                deduction.montant);
+      break;
+  }
+  sauvegarde_clients(c, maintenant.numClient, maintenant.cagnotte, maintenant.etat, maintenant.nbClients);
+}
+
+}  // namespace chariot

@@ -1,0 +1,57 @@
+#include "app/interface/interface_resp/enregistrement_resp.h"
+
+#include "app/core_logic/client/fichier_clients.h"
+#include "app/core_logic/commun/chargement.h"
+#include "app/core_logic/commun/tables.h"
+#include "app/core_logic/commun/verrou_donnees.h"
+#include "app/core_logic/responsable/fichier_articles.h"
+
+namespace chariot {
+
+namespace {
+// A loader's -1 (file not opened, here only a missing one) is no count: the table is empty.
+std::int32_t compte(std::int32_t resultatChargement) { return resultatChargement < 0 ? 0 : resultatChargement; }
+
+bool enregistrerArticles(Console& c, const JournalTable& journal, Lecture lectureDepart) {
+  if (lectureDepart != Lecture::Entiere) {
+    avertirNonReecrit(c, FICHIER_ARTICLES);
+    return false;
+  }
+  TableArticles a;
+  Lecture lecture = Lecture::Entiere;
+  a.nbArticles = compte(chargementArticles(c, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture, Avis::Taire));
+  if (lecture != Lecture::Entiere) {
+    avertirRelectureIncomplete(c, FICHIER_ARTICLES);
+    return false;
+  }
+  rejouerArticles(c, journal, a);
+  return sauvegardArticles(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles) == 0;
+}
+
+bool enregistrerClients(Console& c, const JournalTable& journal, Lecture lectureDepart) {
+  if (lectureDepart != Lecture::Entiere) {
+    avertirNonReecrit(c, FICHIER_CLIENTS);
+    return false;
+  }
+  TableClients cl;
+  Lecture lecture = Lecture::Entiere;
+  cl.nbClients = compte(charger_clients(c, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lecture, Avis::Taire));
+  if (lecture != Lecture::Entiere) {
+    avertirRelectureIncomplete(c, FICHIER_CLIENTS);
+    return false;
+  }
+  rejouerClients(c, journal, cl);
+  return sauvegarde_clients(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients) == 0;
+}
+}  // namespace
+
+TablesEcrites enregistrerTablesResp(Console& c, const JournalTable& articles, const JournalTable& clients,
+                                    Lecture lectureArticles, Lecture lectureClients) {
+  const VerrouDonnees verrou(DOSSIER_DONNEES);
+  TablesEcrites ecrites;
+  ecrites.articles = enregistrerArticles(c, articles, lectureArticles);
+  ecrites.clients = enregistrerClients(c, clients, lectureClients);
+  return ecrites;
+}
+
+}  // namespace chariot

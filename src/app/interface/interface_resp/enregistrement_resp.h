@@ -1,0 +1,23 @@
+// The manager session's save: its changes applied again to the tables as the files hold them now.
+#pragma once
+
+#include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/fichiers.h"
+#include "app/core_logic/responsable/journal_resp.h"
+
+namespace chariot {
+
+// Whether each table file was written.
+struct TablesEcrites {
+  bool articles = false;
+  bool clients = false;
+};
+
+// Under the data lock, reads each table file again (silently), applies the session's changes to it
+// (rejouerArticles, rejouerClients) and writes it back. A file not read whole at the start
+// (`lectureArticles`, `lectureClients`) is not written (today's message for it), nor one that
+// cannot be read whole now (a message of its own). Failures to write are told by the savers.
+TablesEcrites enregistrerTablesResp(Console& c, const JournalTable& articles, const JournalTable& clients,
+                                    Lecture lectureArticles, Lecture lectureClients);
+
+}  // namespace chariot

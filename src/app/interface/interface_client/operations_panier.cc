@@ -2,6 +2,7 @@
 
 #include "app/core_logic/client/cagnotte.h"
 #include "app/core_logic/client/lecture_nombres.h"
+#include "app/core_logic/client/panier_fini.h"
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/client/retrait_panier.h"
 #include "app/core_logic/commun/tables.h"
@@ -31,6 +32,19 @@ bool panierVide(Console& c, std::int32_t nbLignes) {
   c.signaler("\033[31mERREUR : Le panier est vide.\033[0m\n");
   return true;
 }
+
+// A value past what a float holds would be saved as "inf", which the client file cannot load
+// back: the change is refused whole and the cart stays as it was.
+bool resteFini(Console& c, std::span<const std::int32_t> refPanier, std::span<const std::int32_t> quantite,
+               std::int32_t nbLignes, LigneEnVue enVue, std::span<const std::int32_t> refArticles,
+               std::span<const float> poids, std::span<const float> volume, std::span<const float> prix,
+               float cagnotte) {
+  if (panier_reste_fini(refPanier, quantite, nbLignes, enVue, refArticles, poids, volume, prix, cagnotte)) {
+    return true;
+  }
+  c.signaler("\033[31mERREUR : Quantité trop grande. Le panier n'a pas été modifié.\033[0m\n");
+  return false;
+}
 }  // namespace
 
 void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<const std::int32_t> refArticles,
@@ -42,6 +56,11 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
                                JournalCagnotte& journal) {
   if (nbLignes >= CAPACITE) {
     c.signaler("\033[31mERREUR : Le panier est plein (%d lignes).\033[0m\n", CAPACITE);
+    return;
+  }
+  // No reference could ever be found: back to the menu instead of asking.
+  if (nbArticles <= 0) {
+    c.signaler("\033[31mERREUR : Aucun article disponible.\033[0m\n");
     return;
   }
 
@@ -59,7 +78,14 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
   verifInt(c, q);
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
+  const float cagnotteApres =
+      client >= 0 ? crediter_cagnotte(cagnotte[indice(client)], montant_ligne(prix[indice(article)], q)) : 0.0f;
+  if (!resteFini(c, refPanier, quantite, nbLignes + 1, {nbLignes, ref, q}, refArticles, poids, volume, prix,
+                 cagnotteApres)) {
+    return;
+  }
   if (client >= 0) {
+    // The same credit, noted for the save.
     float& k = cagnotte[indice(client)];
     k = journal.crediter(k, montant_ligne(prix[indice(article)], q));
   }
@@ -93,6 +119,7 @@ void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPan
                                       std::span<float> cagnotte, std::int32_t numClient,
                                       std::span<const float> prix, std::span<const std::int32_t> refArticles,
                                       std::int32_t nbClients, std::span<const std::int32_t> numClients,
+                                      std::span<const float> poids, std::span<const float> volume,
                                       JournalCagnotte& journal) {
   if (panierVide(c, nbLignes)) return;
   c.afficher("Entrez la référence de l'article : ");
@@ -104,7 +131,16 @@ void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPan
   std::int32_t article = trouver_index_article(ref, refArticles, taille(refArticles));
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   std::int32_t ligne = trouver_index_article(ref, refPanier, nbLignes);
-  if (client >= 0 && article >= 0) {
+  const bool cagnotteBouge = client >= 0 && article >= 0;
+  const float cagnotteApres = cagnotteBouge ? changer_quantite_cagnotte(cagnotte[indice(client)], prix[indice(article)],
+                                                                       quantite[indice(ligne)], nouvelle)
+                                            : 0.0f;
+  if (!resteFini(c, refPanier, quantite, nbLignes, {ligne, ref, nouvelle}, refArticles, poids, volume, prix,
+                 cagnotteApres)) {
+    return;
+  }
+  if (cagnotteBouge) {
+    // The same change, noted for the save.
     float& k = cagnotte[indice(client)];
     k = journal.changerQuantite(k, prix[indice(article)], quantite[indice(ligne)], nouvelle);
   }

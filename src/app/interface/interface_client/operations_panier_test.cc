@@ -61,7 +61,7 @@ TEST_F(OperationsPanier, PanierVideRefuseRetraitEtChangementSansRienDemander) {
   EXPECT_NO_THROW(supprimer_article_du_panier(*c, p.ref, p.quantite, p.nbLignes, cl.cagnotte, 7, cl.numClient,
                                               cl.nbClients, a.ref, a.prix, journal));
   EXPECT_NO_THROW(modifier_quantite_article_panier(*c, p.ref, p.quantite, p.nbLignes, cl.cagnotte, 7, a.prix, a.ref,
-                                                   cl.nbClients, cl.numClient, journal));
+                                                   cl.nbClients, cl.numClient, a.poids, a.volume, journal));
   EXPECT_EQ(c.sortie(), "");
   EXPECT_EQ(c.erreur(),
             "\033[31mERREUR : Le panier est vide.\033[0m\n"

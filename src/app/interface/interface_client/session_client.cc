@@ -59,7 +59,7 @@ void global_client(Console& c) {
         break;
       case 5:
         modifier_quantite_article_panier(c, panier.ref, panier.quantite, panier.nbLignes, cl.cagnotte, s.numClient,
-                                         a.prix, a.ref, cl.nbClients, cl.numClient, journal);
+                                         a.prix, a.ref, cl.nbClients, cl.numClient, a.poids, a.volume, journal);
         break;
       case 6:
         reinitialiser_panier(c, panier.ref, panier.quantite, panier.nbLignes, cl.cagnotte, s.numClient,

@@ -26,11 +26,11 @@ void affichAjoutArticle(Console& c, std::int32_t& refNouveau, float& poidsNouvea
   // A reference already taken needs no more answers: the operation refuses it.
   if (trouver_index_article(refNouveau, ref, nbArticles) >= 0) return;
   c.afficher("\t Entrez le poids du nouveau produit\n");
-  poidsNouveau = lireReelPositif(c, "\t Veuillez entrer un poids valide.\n");
+  poidsNouveau = lireValeurArticle(c, "\t Veuillez entrer un poids valide.\n");
   c.afficher("\t Entrez le volume du nouveau produit\n");
-  volumeNouveau = lireReelPositif(c, "\t Veuillez entrer un volume valide.\n");
+  volumeNouveau = lireValeurArticle(c, "\t Veuillez entrer un volume valide.\n");
   c.afficher("\t Entrez le prix du nouveau produit\n");
-  prixNouveau = lireReelPositif(c, "\t Veuillez entrer un prix valide.\n");
+  prixNouveau = lireValeurArticle(c, "\t Veuillez entrer un prix valide.\n");
 }
 
 void affichSupprimerArticle(Console& c, std::int32_t& refSupprimee) {
@@ -43,11 +43,11 @@ void affichModifierArticle(Console& c, std::int32_t& refModifiee, float& nouveau
   c.afficher("\t Quelle est la référence de l'article que vous voulez modifier ?\n");
   refModifiee = lireNumero(c, "\t Veuillez entrer une référence correcte !\n");
   c.afficher("\t Quel est le nouveau poids à entrer ?\n");
-  nouveauPoids = lireReelPositif(c, "\t Veuillez entrer un poids correct !\n");
+  nouveauPoids = lireValeurArticle(c, "\t Veuillez entrer un poids correct !\n");
   c.afficher("\t Quel est le nouveau volume à entrer ?\n");
-  nouveauVolume = lireReelPositif(c, "\t Veuillez entrer un volume correct !\n");
+  nouveauVolume = lireValeurArticle(c, "\t Veuillez entrer un volume correct !\n");
   c.afficher("\t Quel est le nouveau prix à entrer ?\n");
-  nouveauPrix = lireReelPositif(c, "\t Veuillez entrer un prix correct !\n");
+  nouveauPrix = lireValeurArticle(c, "\t Veuillez entrer un prix correct !\n");
 }
 
 }  // namespace chariot

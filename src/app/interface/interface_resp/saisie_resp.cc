@@ -1,5 +1,7 @@
 #include "app/interface/interface_resp/saisie_resp.h"
 
+#include "app/core_logic/responsable/valeur_article.h"
+
 namespace chariot {
 
 std::int32_t lireEntierEntre(Console& c, std::int32_t min, std::int32_t max, std::string_view relance) {
@@ -11,9 +13,9 @@ std::int32_t lireEntierEntre(Console& c, std::int32_t min, std::int32_t max, std
   return v;
 }
 
-float lireReelPositif(Console& c, std::string_view relance) {
+float lireValeurArticle(Console& c, std::string_view relance) {
   float v = 0;
-  while (!c.lireReel(v) || !(v > 0)) {
+  while (!c.lireReel(v) || !valeur_article_valide(v)) {
     c.afficher("%s", relance);
     c.ignorerLigne();
   }

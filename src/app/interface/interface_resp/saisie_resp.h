@@ -27,7 +27,8 @@ inline constexpr std::int32_t OUI = 0;
 inline constexpr std::int32_t NON = 1;
 inline std::int32_t lireOuiNon(Console& c, std::string_view relance) { return lireEntierEntre(c, OUI, NON, relance); }
 
-// A weight, volume or price: a single-precision real greater than 0.
-float lireReelPositif(Console& c, std::string_view relance);
+// A weight, volume or price: a single-precision real that two decimals write as 0.01 or more
+// (valeur_article.h); smaller ones are refused like 0.
+float lireValeurArticle(Console& c, std::string_view relance);
 
 }  // namespace chariot

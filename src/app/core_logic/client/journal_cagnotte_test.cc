@@ -1,0 +1,93 @@
+#include "app/core_logic/client/journal_cagnotte.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "app/core_logic/client/cagnotte.h"
+
+namespace chariot {
+namespace {
+
+bool memesBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Replayed on the kitty the session started from, the journal gives back, bit for bit, the kitty
+// the cart operations left; on another starting kitty, the same operations in the same order.
+TEST(JournalCagnotte, RejouerRefaitLesMemesCalculs) {
+  std::mt19937 alea(2026);
+  std::uniform_real_distribution<float> prix(0.0f, 500.0f);
+  std::uniform_int_distribution<std::int32_t> quantite(0, 40);
+  for (int session = 0; session < 500; ++session) {
+    JournalCagnotte journal;
+    const float depart = prix(alea) / 7.0f;
+    const float autreDepart = prix(alea) / 3.0f;
+    float k = depart, attendu = depart, autre = autreDepart;
+    for (int op = 0; op < 60; ++op) {
+      const float p = prix(alea);
+      const std::int32_t q = quantite(alea), q2 = quantite(alea);
+      switch (op % 3) {
+        case 0:
+          k = journal.crediter(k, montant_ligne(p, q));
+          attendu = crediter_cagnotte(attendu, montant_ligne(p, q));
+          autre = crediter_cagnotte(autre, montant_ligne(p, q));
+          break;
+        case 1:
+          k = journal.debiter(k, montant_ligne(p, q));
+          attendu = debiter_cagnotte(attendu, montant_ligne(p, q));
+          autre = debiter_cagnotte(autre, montant_ligne(p, q));
+          break;
+        default:
+          k = journal.changerQuantite(k, p, q, q2);
+          attendu = changer_quantite_cagnotte(attendu, p, q, q2);
+          autre = changer_quantite_cagnotte(autre, p, q, q2);
+          break;
+      }
+      ASSERT_TRUE(memesBits(k, attendu)) << "session " << session << ", operation " << op;
+    }
+    EXPECT_TRUE(memesBits(journal.rejouer(depart), k));
+    EXPECT_TRUE(memesBits(journal.rejouer(autreDepart), autre));
+  }
+}
+
+// What the save makes of the kitty in the file. "faute" names the slip each case catches.
+TEST(JournalCagnotte, CagnotteAEnregistrer) {
+  JournalCagnotte credit;  // one line of 10.00 came in: +1.00
+  credit.crediter(0.0f, 10.0f);
+  JournalCagnotte enorme;  // a credit that cannot be added to a kitty near the float limit
+  enorme.crediter(0.0f, 3.0e38f);
+  const float max = std::numeric_limits<float>::max();
+  const struct {
+    const char* faute;
+    float fichier;
+    const JournalCagnotte& journal;
+    bool paye;
+    DeductionCaisse deduction;
+    float attendu;
+    IssueCagnotte issue;
+  } cas[] = {
+      {"credit not applied to the file's kitty", 5.0f, credit, true, {}, 6.0f, IssueCagnotte::Appliquee},
+      {"unpaid cart keeps its credits", 5.0f, credit, false, {}, 5.0f, IssueCagnotte::Appliquee},
+      {"deduction not made", 5.0f, credit, true, {true, 6.0f, false}, 0.0f, IssueCagnotte::Appliquee},
+      {"deduction below 0 made", 2.0f, credit, true, {true, 6.0f, false}, 3.0f, IssueCagnotte::DeductionRefusee},
+      {"refused excess payment keeps credits", 2.0f, credit, true, {true, 6.0f, true}, 2.0f, IssueCagnotte::PanierImpaye},
+      {"a hair below 0 (prints 0.00) refused", 4.996f, credit, true, {true, 6.0f, false}, 4.996f + 1.0f - 6.0f,
+       IssueCagnotte::Appliquee},
+      {"0.01 below 0 accepted", 4.99f, credit, true, {true, 6.0f, false}, 5.99f, IssueCagnotte::DeductionRefusee},
+      {"non-finite kitty saved", max, enorme, true, {}, max, IssueCagnotte::NonFinie},
+      {"non-finite kitty saved with a deduction", max, enorme, true, {true, 1.0f, true}, max, IssueCagnotte::NonFinie},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.faute);
+    IssueCagnotte issue = IssueCagnotte::Appliquee;
+    const float r = cagnotteAEnregistrer(k.fichier, k.journal, k.paye, k.deduction, issue);
+    EXPECT_FLOAT_EQ(r, k.attendu);
+    EXPECT_TRUE(std::isfinite(r));
+    EXPECT_EQ(issue, k.issue);
+  }
+}
+
+}  // namespace
+}  // namespace chariot

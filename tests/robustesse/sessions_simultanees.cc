@@ -1,0 +1,581 @@
+// Sessions at the same time on one donnee/: managers and clients at several terminals, each answer
+// sent only once the question it answers is on screen. No save may undo another session's saved
+// change, the kitty never goes below 0, and donnee/ holds nothing but what was put there.
+//
+//   robustesse_sessions_simultanees PROGRAMME
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "outils.h"
+
+namespace {
+
+using namespace robustesse;
+using horloge = std::chrono::steady_clock;
+
+std::string programme;
+Bilan bilan;
+
+// The user that runs the sessions of the permission cases when the driver is root, for whom
+// permissions mean nothing.
+constexpr uid_t PERSONNE = 65534;
+
+// One run of the program at its own terminal: standard input a pipe written answer by answer,
+// standard output and error read as they come, also merged in the order they arrive.
+class Session {
+ public:
+  Session(const fs::path& dossier, std::string nom, bool sansPrivileges = false) : nom_(std::move(nom)) {
+    int entree[2], sortie[2], erreur[2];
+    if (pipe2(entree, O_CLOEXEC) != 0 || pipe2(sortie, O_CLOEXEC) != 0 || pipe2(erreur, O_CLOEXEC) != 0) {
+      std::perror("pipe");
+      std::exit(2);
+    }
+    pid_ = fork();
+    if (pid_ < 0) {
+      std::perror("fork");
+      std::exit(2);
+    }
+    if (pid_ == 0) {
+      if (chdir(dossier.c_str()) != 0) _exit(126);
+      dup2(entree[0], 0);
+      dup2(sortie[1], 1);
+      dup2(erreur[1], 2);
+      if (sansPrivileges && geteuid() == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(PERSONNE) != 0 || setuid(PERSONNE) != 0) _exit(125);
+      }
+      execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(entree[0]);
+    close(sortie[1]);
+    close(erreur[1]);
+    entree_ = entree[1];
+    sortieFd_ = sortie[0];
+    erreurFd_ = erreur[0];
+    fcntl(sortieFd_, F_SETFL, O_NONBLOCK);
+    fcntl(erreurFd_, F_SETFL, O_NONBLOCK);
+  }
+  ~Session() {
+    if (pid_ > 0 && !fini_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (entree_ >= 0) close(entree_);
+    close(sortieFd_);
+    close(erreurFd_);
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Waits until `texte` has arrived (on either stream) after what was awaited before; false after
+  // `limite` seconds, or when the program ended without writing it.
+  bool attendre(const std::string& texte, double limite = 10) {
+    const auto fin = horloge::now() + std::chrono::duration<double>(limite);
+    for (;;) {
+      const std::size_t trouve = fusion_.find(texte, vu_);
+      if (trouve != std::string::npos) {
+        vu_ = trouve + texte.size();
+        return true;
+      }
+      if (horloge::now() > fin || (fermeSortie_ && fermeErreur_)) {
+        bilan.echec(nom_ + " : attendu « " + montrer(texte) + " », reçu à la fin : « " +
+                    montrer(fusion_.substr(fusion_.size() > 300 ? fusion_.size() - 300 : 0)) + " »");
+        return false;
+      }
+      lireUnPeu(20);
+    }
+  }
+  // Whether `texte` arrives within `delai` seconds (without counting as a failure when not).
+  bool arriveDans(const std::string& texte, double delai) {
+    const auto fin = horloge::now() + std::chrono::duration<double>(delai);
+    while (horloge::now() < fin) {
+      if (fusion_.find(texte, vu_) != std::string::npos) return true;
+      lireUnPeu(10);
+    }
+    return fusion_.find(texte, vu_) != std::string::npos;
+  }
+  void envoyer(const std::string& texte) {
+    if (write(entree_, texte.data(), texte.size()) != static_cast<ssize_t>(texte.size())) {
+      bilan.echec(nom_ + " : envoi impossible");
+    }
+  }
+  // Answers `reponse` once `question` is on screen.
+  void repondre(const std::string& question, const std::string& reponse) {
+    if (attendre(question)) envoyer(reponse);
+  }
+  // Waits for the end of the run; its exit status, or -1.
+  int finir(double limite = 10) {
+    const auto fin = horloge::now() + std::chrono::duration<double>(limite);
+    int st = 0;
+    for (;;) {
+      const pid_t r = waitpid(pid_, &st, WNOHANG);
+      if (r == pid_) break;
+      if (horloge::now() > fin) {
+        bilan.echec(nom_ + " : la session ne s'est pas terminée");
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &st, 0);
+        break;
+      }
+      lireUnPeu(10);
+    }
+    fini_ = true;
+    while (!(fermeSortie_ && fermeErreur_)) lireUnPeu(10);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+  const std::string& sortie() const { return sortie_; }
+  const std::string& erreur() const { return erreur_; }
+  const std::string& nom() const { return nom_; }
+
+ private:
+  void lireUnPeu(int ms) {
+    pollfd p[2] = {{fermeSortie_ ? -1 : sortieFd_, POLLIN, 0}, {fermeErreur_ ? -1 : erreurFd_, POLLIN, 0}};
+    poll(p, 2, ms);
+    char b[65536];
+    for (auto [fd, texte, ferme] : {std::tuple{sortieFd_, &sortie_, &fermeSortie_},
+                                    std::tuple{erreurFd_, &erreur_, &fermeErreur_}}) {
+      if (*ferme) continue;
+      for (;;) {
+        const ssize_t n = read(fd, b, sizeof b);
+        if (n == 0) *ferme = true;
+        if (n <= 0) break;
+        texte->append(b, static_cast<std::size_t>(n));
+        fusion_.append(b, static_cast<std::size_t>(n));
+      }
+    }
+  }
+
+  std::string nom_;
+  pid_t pid_ = -1;
+  int entree_ = -1, sortieFd_ = -1, erreurFd_ = -1;
+  bool fini_ = false, fermeSortie_ = false, fermeErreur_ = false;
+  std::string sortie_, erreur_, fusion_;
+  std::size_t vu_ = 0;
+};
+
+// The questions the sessions answer.
+const std::string CHOIX = "Vous choisissez l'interface n°: ";
+const std::string MDP_QUESTION = "Entrer le mot de passe responsable : ";
+const std::string MENU = "Vous choisissez: ";
+const std::string NUMERO = "Veuillez saisir votre numéro de client : ";
+const std::string BUDGET = "(1 pour Oui, 0 pour Non) : ";
+const std::string VOLUME = "(en litres) : ";
+const std::string CHARGE = "(en kg) : ";
+const std::string REFERENCE = "Entrez la référence de l'article : ";
+const std::string QUANTITE = "Entrez la quantité : ";
+const std::string DEDUIRE = "Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ";
+const std::string MONTANT = "Entrez le montant à déduire de votre cagnotte : ";
+const std::string AU_REVOIR = "Au revoir !\n";
+
+// Article 10 costs 10.00: a line of one credits the kitty with 1.00.
+const std::string ARTICLES = "\t 10\t  1.00\t 1.00\t 10.00\n\t 20\t  2.00\t 2.00\t 20.00\n";
+const std::string MOT_DE_PASSE = "panier2026";
+const std::string MDP_FICHIER = "sdqlhu2026 3";
+
+std::map<std::string, std::string> donnees(const std::string& clients) {
+  return {{"donnee/articles.txt", ARTICLES}, {"donnee/client.txt", clients}, {"donnee/mdp.txt", MDP_FICHIER}};
+}
+
+// A client session up to its menu: client `numero`, no budget, ample vehicle.
+std::unique_ptr<Session> client(const fs::path& d, std::int32_t numero, const std::string& nom,
+                                bool sansPrivileges = false) {
+  auto s = std::make_unique<Session>(d, nom, sansPrivileges);
+  s->repondre(CHOIX, "2\n");
+  s->repondre(NUMERO, std::to_string(numero) + "\n");
+  s->repondre(BUDGET, "0\n");
+  s->repondre(VOLUME, "1000\n");
+  s->repondre(CHARGE, "1000\n");
+  s->attendre(MENU);
+  return s;
+}
+// Adds `quantite` of article `ref` and waits for the menu again.
+void ajouterLigne(Session& s, std::int32_t ref, std::int32_t quantite) {
+  s.envoyer("3\n");
+  s.repondre(REFERENCE, std::to_string(ref) + "\n");
+  s.repondre(QUANTITE, std::to_string(quantite) + "\n");
+  s.attendre(MENU);
+}
+// Checkout: no deduction, or `montant` taken from the kitty.
+void passerEnCaisse(Session& s, const std::string& montant = "") {
+  s.envoyer("9\n");
+  if (montant.empty()) {
+    s.repondre(DEDUIRE, "0\n");
+  } else {
+    s.repondre(DEDUIRE, "1\n");
+    s.repondre(MONTANT, montant + "\n");
+  }
+}
+
+// A manager session up to its menu.
+std::unique_ptr<Session> responsable(const fs::path& d, const std::string& nom, bool sansPrivileges = false) {
+  auto s = std::make_unique<Session>(d, nom, sansPrivileges);
+  s->repondre(CHOIX, "1\n");
+  s->repondre(MDP_QUESTION, MOT_DE_PASSE + "\n");
+  s->attendre(MENU);
+  return s;
+}
+void ajouterClient(Session& s, std::int32_t numero) {
+  s.envoyer("8\n");
+  s.repondre("numéro du nouveau client\n", std::to_string(numero) + "\n");
+  s.attendre(MENU);
+}
+// Suspends an active card (or reactivates a suspended one).
+void basculerCarte(Session& s, std::int32_t numero) {
+  s.envoyer("9\n");
+  s.repondre("Entrez le numéro du client : ", std::to_string(numero) + "\n");
+  s.repondre("( Oui = 0 / Non = 1 )\n", "0\n");
+  s.attendre(MENU);
+}
+void supprimerClient(Session& s, std::int32_t numero) {
+  s.envoyer("10\n");
+  s.repondre("Entrez le numéro du client : ", std::to_string(numero) + "\n");
+  s.repondre("( Oui = 0 / Non = 1 )\n", "0\n");
+  s.attendre(MENU);
+}
+void ajouterArticle(Session& s, std::int32_t ref, float poids, float volume, float prix) {
+  s.envoyer("5\n");
+  s.repondre("Entrez la ref du nouveau produit\n", std::to_string(ref) + "\n");
+  s.repondre("Entrez le poids du nouveau produit\n", std::to_string(poids) + "\n");
+  s.repondre("Entrez le volume du nouveau produit\n", std::to_string(volume) + "\n");
+  s.repondre("Entrez le prix du nouveau produit\n", std::to_string(prix) + "\n");
+  s.attendre(MENU);
+}
+void quitter(Session& s) { s.envoyer("12\n"); }
+
+// Checks that a session ended normally, and what it said on standard error.
+void verifierFin(Session& s, const std::string& erreurAttendue = "") {
+  const int statut = s.finir();
+  if (statut != 0) bilan.echec(s.nom() + " : statut " + std::to_string(statut) + ", erreur « " + montrer(s.erreur()) + " »");
+  if (s.sortie().size() < AU_REVOIR.size() || s.sortie().compare(s.sortie().size() - AU_REVOIR.size(), AU_REVOIR.size(), AU_REVOIR) != 0) {
+    bilan.echec(s.nom() + " : pas de « Au revoir ! » à la fin");
+  }
+  if (s.erreur() != erreurAttendue) {
+    bilan.echec(s.nom() + " : erreur « " + montrer(s.erreur(), 600) + " », attendu « " + montrer(erreurAttendue, 600) + " »");
+  }
+}
+
+void verifierFichier(const std::string& cas, const fs::path& d, const std::string& fichier, const std::string& attendu) {
+  const std::string obtenu = lire(d / fichier);
+  if (obtenu != attendu) {
+    bilan.echec(cas + " : " + fichier + " « " + montrer(obtenu, 600) + " », attendu « " + montrer(attendu, 600) + " »");
+  }
+}
+
+// donnee/ holds the three files and `autres`, nothing else (no temporary file left).
+void verifierDossier(const std::string& cas, const fs::path& d, std::set<std::string> autres = {}) {
+  autres.insert({"articles.txt", "client.txt", "mdp.txt"});
+  std::set<std::string> noms;
+  for (const auto& f : fs::directory_iterator(d / "donnee")) noms.insert(f.path().filename().string());
+  for (const auto& n : noms) {
+    if (!autres.count(n)) bilan.echec(cas + " : fichier inattendu donnee/" + n);
+  }
+  for (const auto& n : autres) {
+    if (!noms.count(n)) bilan.echec(cas + " : fichier disparu donnee/" + n);
+  }
+}
+
+const std::string ROUGE = "\033[31m";
+const std::string FIN_ROUGE = "\033[0m\n";
+
+// A client shops while a manager adds client 42, suspends client 5 and quits: the client's
+// checkout keeps both changes and adds its own kitty credit.
+void managerPendantClient() {
+  const std::string cas = "responsable pendant un client";
+  Dossier d(donnees("1 2.00 0\n5 3.00 0\n"));
+  auto c = client(d.chemin(), 1, cas + " (client)");
+  ajouterLigne(*c, 10, 1);
+  auto r = responsable(d.chemin(), cas + " (responsable)");
+  ajouterClient(*r, 42);
+  basculerCarte(*r, 5);
+  quitter(*r);
+  verifierFin(*r);
+  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 2.00 0\n5 3.00 1\n42 0.00 0\n");
+  passerEnCaisse(*c);
+  verifierFin(*c);
+  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 3.00 0\n5 3.00 1\n42 0.00 0\n");
+  verifierDossier(cas, d.chemin());
+}
+
+// A manager session is open while a client pays 5.00 from his kitty; the manager's save keeps the
+// new kitty (it cannot be spent twice) and the manager's own change.
+void clientPendantManager() {
+  const std::string cas = "client pendant un responsable";
+  Dossier d(donnees("1 9.00 0\n5 3.00 0\n"));
+  auto r = responsable(d.chemin(), cas + " (responsable)");
+  auto c = client(d.chemin(), 1, cas + " (client)");
+  ajouterLigne(*c, 10, 1);
+  passerEnCaisse(*c, "5");
+  verifierFin(*c);
+  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 5.00 0\n5 3.00 0\n");
+  ajouterArticle(*r, 30, 3, 3, 3);
+  basculerCarte(*r, 5);
+  quitter(*r);
+  verifierFin(*r);
+  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 5.00 0\n5 3.00 1\n");
+  verifierFichier(cas, d.chemin(), "donnee/articles.txt", ARTICLES + "\t 30\t  3.00\t 3.00\t 3.00\n");
+  verifierDossier(cas, d.chemin());
+}
+
+// Two different clients, then the same client twice: every credit counts.
+void deuxClients() {
+  const std::string cas = "deux clients";
+  Dossier d(donnees("1 0.00 0\n2 0.00 0\n"));
+  auto a = client(d.chemin(), 1, cas + " (1)");
+  auto b = client(d.chemin(), 2, cas + " (2)");
+  auto a2 = client(d.chemin(), 1, cas + " (1 bis)");
+  ajouterLigne(*a, 10, 1);
+  ajouterLigne(*b, 20, 1);
+  ajouterLigne(*a2, 20, 2);
+  passerEnCaisse(*b);
+  passerEnCaisse(*a);
+  verifierFin(*a);
+  verifierFin(*b);
+  passerEnCaisse(*a2);
+  verifierFin(*a2);
+  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 5.00 0\n2 2.00 0\n");
+  verifierDossier(cas, d.chemin());
+}
+
+// The same kitty spent twice. One checkout after the other: the second sees the kitty the first
+// left and cannot take it again. Both at the amount prompt at once: the second deduction meets the
+// kitty the first saved and is not made; its cart credit still counts.
+void doubleDepense() {
+  {
+    const std::string cas = "double dépense, l'une après l'autre";
+    Dossier d(donnees("7 5.00 0\n"));
+    auto a = client(d.chemin(), 7, cas + " (a)");
+    auto b = client(d.chemin(), 7, cas + " (b)");
+    ajouterLigne(*a, 10, 1);
+    ajouterLigne(*b, 10, 1);
+    passerEnCaisse(*a, "6");
+    verifierFin(*a);
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 0.00 0\n");
+    b->envoyer("9\n");
+    b->attendre("Cagnotte totale : 1.00 euros\n");
+    b->repondre(DEDUIRE, "1\n");
+    b->repondre(MONTANT, "6\n");
+    verifierFin(*b, ROUGE + "ERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte." + FIN_ROUGE + " ");
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
+    verifierDossier(cas, d.chemin());
+  }
+  {
+    const std::string cas = "double dépense, en même temps";
+    Dossier d(donnees("7 5.00 0\n"));
+    auto a = client(d.chemin(), 7, cas + " (a)");
+    auto b = client(d.chemin(), 7, cas + " (b)");
+    ajouterLigne(*a, 10, 1);
+    ajouterLigne(*b, 10, 1);
+    for (Session* s : {a.get(), b.get()}) {
+      s->envoyer("9\n");
+      s->attendre("Cagnotte totale : 6.00 euros\n");
+      s->repondre(DEDUIRE, "1\n");
+      s->attendre(MONTANT);
+    }
+    a->envoyer("6\n");
+    verifierFin(*a);
+    b->envoyer("6\n");
+    verifierFin(*b, ROUGE +
+                        "ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les 6.00 euros ne "
+                        "sont pas déduits." +
+                        FIN_ROUGE);
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
+    verifierDossier(cas, d.chemin());
+  }
+}
+
+// A client deleted, or his card suspended, while he shops.
+void clientSupprimeOuSuspendu() {
+  {
+    const std::string cas = "client supprimé pendant sa session";
+    Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
+    auto c = client(d.chemin(), 7, cas + " (client)");
+    ajouterLigne(*c, 10, 1);
+    auto r = responsable(d.chemin(), cas + " (responsable)");
+    supprimerClient(*r, 7);
+    quitter(*r);
+    verifierFin(*r);
+    passerEnCaisse(*c);
+    verifierFin(*c, ROUGE +
+                        "ERREUR : Le client 7 n'est plus dans le fichier donnee/client.txt : sa cagnotte n'est pas "
+                        "enregistrée et le fichier n'est pas réécrit." +
+                        FIN_ROUGE);
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "8 1.00 0\n");
+    verifierDossier(cas, d.chemin());
+  }
+  {
+    const std::string cas = "carte suspendue pendant la session";
+    Dossier d(donnees("7 5.00 0\n"));
+    auto c = client(d.chemin(), 7, cas + " (client)");
+    ajouterLigne(*c, 10, 1);
+    auto r = responsable(d.chemin(), cas + " (responsable)");
+    basculerCarte(*r, 7);
+    quitter(*r);
+    verifierFin(*r);
+    c->envoyer("9\n");
+    // The card as it is now: no kitty shown, none to pay with.
+    c->attendre("Prix total à payer: 10.00 euros\nVous ne pourrez pas utiliser votre cagnotte car votre carte est "
+                "suspendu.\nAu revoir !\n");
+    verifierFin(*c);
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 1\n");
+    verifierDossier(cas, d.chemin());
+  }
+}
+
+// Two managers add the same client: the second addition is skipped and named.
+void deuxResponsables() {
+  const std::string cas = "deux responsables";
+  Dossier d(donnees("1 2.00 0\n"));
+  auto a = responsable(d.chemin(), cas + " (a)");
+  auto b = responsable(d.chemin(), cas + " (b)");
+  ajouterClient(*a, 42);
+  ajouterClient(*b, 42);
+  ajouterClient(*b, 43);
+  quitter(*a);
+  verifierFin(*a);
+  quitter(*b);
+  verifierFin(*b, "Ajout du client 42 non enregistré : une autre session a ajouté ce client entre-temps.\n");
+  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 2.00 0\n42 0.00 0\n43 0.00 0\n");
+  verifierDossier(cas, d.chemin());
+}
+
+// 16 clients check out at the same instant: every kitty credit is saved.
+void seizeClients() {
+  const std::string cas = "16 clients en même temps";
+  std::string clients, attendu;
+  for (int i = 1; i <= 16; ++i) {
+    clients += std::to_string(i) + " 1.00 0\n";
+    attendu += std::to_string(i) + " " + std::to_string(1 + i) + ".00 0\n";
+  }
+  Dossier d(donnees(clients));
+  std::vector<std::unique_ptr<Session>> s;
+  for (int i = 1; i <= 16; ++i) {
+    s.push_back(client(d.chemin(), i, cas + " (" + std::to_string(i) + ")"));
+    ajouterLigne(*s.back(), 10, i);
+  }
+  for (auto& c : s) c->envoyer("9\n0\n");
+  for (auto& c : s) verifierFin(*c);
+  verifierFichier(cas, d.chemin(), "donnee/client.txt", attendu);
+  verifierDossier(cas, d.chemin());
+}
+
+// The client file made unreadable during a session: the save does not write over it.
+void fichierAbimePendantLaSession() {
+  const std::string cas = "fichier abîmé pendant la session";
+  Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
+  auto c = client(d.chemin(), 7, cas);
+  ajouterLigne(*c, 10, 1);
+  const std::string abime = "7 5.00 0\nhuit 1.00 0\n";
+  std::ofstream(d.chemin() / "donnee/client.txt", std::ios::binary) << abime;
+  passerEnCaisse(*c);
+  verifierFin(*c, ROUGE +
+                      "Le fichier donnee/client.txt n'a pas été réécrit : relu pour l'enregistrement, il n'a pas pu "
+                      "être lu en entier." +
+                      FIN_ROUGE);
+  verifierFichier(cas, d.chemin(), "donnee/client.txt", abime);
+}
+
+// A script holding the lock of donnee/ makes a session wait for its tables, then it goes on.
+void verrouTenuParUnScript() {
+  const std::string cas = "verrou tenu par un script";
+  Dossier d(donnees("7 5.00 0\n"));
+  const int dossier = open((d.chemin() / "donnee").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dossier < 0 || flock(dossier, LOCK_EX) != 0) {
+    bilan.echec(cas + " : verrou impossible");
+    return;
+  }
+  Session s(d.chemin(), cas);
+  s.repondre(CHOIX, "2\n");
+  if (s.arriveDans(NUMERO, 0.5)) bilan.echec(cas + " : les tables ont été lues malgré le verrou");
+  close(dossier);
+  s.repondre(NUMERO, "7\n");
+  s.repondre(BUDGET, "0\n");
+  s.repondre(VOLUME, "1\n");
+  s.repondre(CHARGE, "1\n");
+  passerEnCaisse(s);
+  verifierFin(s);
+}
+
+// A file of the user's that looks like a leftover stays; so does a hard link to a data file,
+// which keeps seeing the saved contents.
+void fichiersDeLUtilisateur() {
+  const std::string cas = "fichiers de l'utilisateur";
+  Dossier d(donnees("7 5.00 0\n"));
+  std::ofstream(d.chemin() / "donnee/.client.txt.backup", std::ios::binary) << "7 1.00 0\n";
+  std::ofstream(d.chemin() / "donnee/.client.txt.Ab12Cd", std::ios::binary) << "7 2.00 0\n";
+  fs::create_directory(d.chemin() / "sauvegarde");
+  if (link((d.chemin() / "donnee/client.txt").c_str(), (d.chemin() / "sauvegarde/client.txt").c_str()) != 0) {
+    bilan.echec(cas + " : lien impossible");
+  }
+  auto c = client(d.chemin(), 7, cas);
+  ajouterLigne(*c, 10, 1);
+  passerEnCaisse(*c);
+  verifierFin(*c);
+  verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n");
+  verifierFichier(cas, d.chemin(), "sauvegarde/client.txt", "7 6.00 0\n");
+  verifierFichier(cas, d.chemin(), "donnee/.client.txt.backup", "7 1.00 0\n");
+  verifierDossier(cas, d.chemin(), {".client.txt.backup", ".client.txt.Ab12Cd"});
+}
+
+// donnee/ takes no new file but its files may be written: both sessions save in place.
+void dossierEnLectureSeule() {
+  const std::string cas = "dossier en lecture seule";
+  Dossier d(donnees("7 5.00 0\n"));
+  if (geteuid() == 0) {
+    // The sessions run as an unprivileged user, who owns the files but not the folder.
+    chown(d.chemin().c_str(), PERSONNE, PERSONNE);
+    for (const auto& f : fs::directory_iterator(d.chemin() / "donnee")) chown(f.path().c_str(), PERSONNE, PERSONNE);
+  }
+  chmod((d.chemin() / "donnee").c_str(), 0555);
+  auto c = client(d.chemin(), 7, cas + " (client)", true);
+  ajouterLigne(*c, 10, 1);
+  passerEnCaisse(*c);
+  verifierFin(*c);
+  verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n");
+  auto r = responsable(d.chemin(), cas + " (responsable)", true);
+  ajouterClient(*r, 8);
+  quitter(*r);
+  r->attendre("Sauvegarde des articles effectuée.\nSauvegarde des clients effectuée.\n");
+  verifierFin(*r);
+  verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n8 0.00 0\n");
+  verifierDossier(cas, d.chemin());
+  chmod((d.chemin() / "donnee").c_str(), 0755);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: robustesse_sessions_simultanees PROGRAMME\n";
+    return 2;
+  }
+  programme = fs::absolute(argv[1]).string();
+  signal(SIGPIPE, SIG_IGN);
+  managerPendantClient();
+  clientPendantManager();
+  deuxClients();
+  doubleDepense();
+  clientSupprimeOuSuspendu();
+  deuxResponsables();
+  seizeClients();
+  fichierAbimePendantLaSession();
+  verrouTenuParUnScript();
+  fichiersDeLUtilisateur();
+  dossierEnLectureSeule();
+  return bilan.fin("sessions simultanées");
+}

@@ -21,4 +21,13 @@ void verifFloat(Console& c, float& v) {
   v = lu;
 }
 
+std::int32_t lireOuiNonClient(Console& c) {
+  std::int32_t reponse = 0;
+  while (!c.lireEntier(reponse) || (reponse != CLIENT_OUI && reponse != CLIENT_NON)) {
+    c.ignorerLigne();
+    c.signaler("\033[31mERREUR : Veuillez entrer 1 pour Oui ou 0 pour Non :\033[0m ");
+  }
+  return reponse;
+}
+
 }  // namespace chariot

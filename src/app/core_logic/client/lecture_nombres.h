@@ -1,4 +1,5 @@
-// The client interface's two number readers: one number of 0 or more, asked again until it comes.
+// The client interface's readers: one number of 0 or more, asked again until it comes, and its
+// yes/no answers.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,12 @@ void verifInt(Console& c, std::int32_t& v);
 // below 0) has the rest of its line dropped first, then gets the red retry message, and is read
 // again. After a good value nothing is dropped: the rest of the line stays for the next read.
 void verifFloat(Console& c, float& v);
+
+// The client's answer to a yes/no question: 1 for yes, 0 for no (the manager's lireOuiNon takes
+// them the other way round). Anything else has its line dropped, then gets the red retry message,
+// and is read again; after 0 or 1 the rest of the line stays for the next read.
+inline constexpr std::int32_t CLIENT_OUI = 1;
+inline constexpr std::int32_t CLIENT_NON = 0;
+std::int32_t lireOuiNonClient(Console& c);
 
 }  // namespace chariot

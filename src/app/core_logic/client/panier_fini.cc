@@ -4,12 +4,9 @@
 
 #include "app/core_logic/client/cagnotte.h"
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/tables.h"
 
 namespace chariot {
-
-namespace {
-std::size_t indice(std::int32_t i) { return static_cast<std::size_t>(i); }
-}  // namespace
 
 bool panier_reste_fini(std::span<const std::int32_t> refPanier, std::span<const std::int32_t> quantite,
                        std::int32_t nbLignes, LigneEnVue enVue, std::span<const std::int32_t> refArticles,

@@ -1,13 +1,12 @@
 #include "app/core_logic/client/retrait_panier.h"
 
+#include <cassert>
+
 #include "app/core_logic/client/cagnotte.h"
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/tables.h"
 
 namespace chariot {
-
-namespace {
-std::size_t indice(std::int32_t i) { return static_cast<std::size_t>(i); }
-}  // namespace
 
 void supprimer_article(std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite, std::int32_t& nbLignes,
                        std::int32_t ref, std::int32_t numClient, std::span<const std::int32_t> numClients,
@@ -16,7 +15,8 @@ void supprimer_article(std::span<std::int32_t> refPanier, std::span<std::int32_t
                        JournalCagnotte& journal) {
   std::int32_t article = trouver_index_article(ref, refArticles, static_cast<std::int32_t>(refArticles.size()));
   std::int32_t ligne = trouver_index_article(ref, refPanier, nbLignes);
-  if (ligne < 0) return;  // both callers hand only a reference of the cart
+  assert(ligne >= 0 && "both callers hand only a reference of the cart");
+  assert(article >= 0 && "a cart line holds only a reference of the article table");
   std::int32_t quantiteRetiree = quantite[indice(ligne)];
 
   for (std::int32_t j = ligne; j < nbLignes - 1; ++j) {
@@ -26,10 +26,9 @@ void supprimer_article(std::span<std::int32_t> refPanier, std::span<std::int32_t
   --nbLignes;
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
-  if (client >= 0 && article >= 0) {
-    float& k = cagnotte[indice(client)];
-    k = journal.debiter(k, montant_ligne(prix[indice(article)], quantiteRetiree));
-  }
+  assert(client >= 0 && "the session's client is in the table all session");
+  float& k = cagnotte[indice(client)];
+  k = journal.debiter(k, montant_ligne(prix[indice(article)], quantiteRetiree));
 }
 
 }  // namespace chariot

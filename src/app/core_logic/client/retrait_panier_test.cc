@@ -87,12 +87,11 @@ TEST_F(RetraitPanier, LaDerniereLigneNeFaitQueBaisserLeCompte) {
   EXPECT_EQ(panier.quantite[1], 2);
 }
 
-TEST_F(RetraitPanier, SansLaLigneDuClientLePanierChangeMaisPasLaCagnotte) {
+// The session's client is in the client table all session: a removal for a client who is not is
+// a fault of the program, stopped at once rather than leaving a kitty unchanged.
+TEST_F(RetraitPanier, SansLaLigneDuClientLeProgrammeSArrete) {
   remplir({{6, 1}});
-  retirer(6, 42);
-  EXPECT_EQ(panier.nbLignes, 0);
-  EXPECT_EQ(clients.cagnotte[0], 0.25f);
-  EXPECT_EQ(clients.cagnotte[1], 5.11f);
+  EXPECT_DEATH(retirer(6, 42), "session's client");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 namespace chariot {
@@ -17,6 +19,12 @@ inline constexpr double TAUX_CAGNOTTE = 0.1;
 
 template <class T>
 using Colonne = std::array<T, CAPACITE>;
+
+// The place in a column of row `i`, a row number of 0 or more (counts and lookups are int32).
+inline std::size_t indice(std::int32_t i) {
+  assert(i >= 0);
+  return static_cast<std::size_t>(i);
+}
 
 // The article table, keyed by reference.
 struct TableArticles {

@@ -64,10 +64,6 @@ void JournalTable::noterSuppression(std::int32_t cle) {
   ajouter(s);
 }
 
-namespace {
-std::size_t indice(std::int32_t i) { return static_cast<std::size_t>(i); }
-}  // namespace
-
 void rejouerArticles(Console& c, const JournalTable& journal, TableArticles& a) {
   journal.pourChaque([&](const Changement& ch) {
     const std::int32_t i = trouver_index_article(ch.cle, a.ref, a.nbArticles);

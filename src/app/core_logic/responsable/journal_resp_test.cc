@@ -12,8 +12,6 @@
 namespace chariot {
 namespace {
 
-std::size_t indice(std::int32_t i) { return static_cast<std::size_t>(i); }
-
 std::vector<std::vector<float>> lignes(const TableArticles& a) {
   std::vector<std::vector<float>> r;
   for (std::int32_t i = 0; i < a.nbArticles; ++i) {

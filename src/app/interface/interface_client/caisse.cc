@@ -1,26 +1,16 @@
 #include "app/interface/interface_client/caisse.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "app/core_logic/client/lecture_nombres.h"
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/commun/format.h"
+#include "app/core_logic/commun/tables.h"
 
 namespace chariot {
 
 namespace {
-std::size_t indice(std::int32_t i) { return static_cast<std::size_t>(i); }
-
-// 1 or 0; anything else has its line dropped and is asked again (the red message as the prompt).
-std::int32_t lireOuiNon(Console& c) {
-  std::int32_t reponse = 0;
-  while (!c.lireEntier(reponse) || (reponse != 0 && reponse != 1)) {
-    c.ignorerLigne();
-    c.signaler("\033[31mERREUR : Veuillez entrer 1 pour Oui ou 0 pour Non :\033[0m ");
-  }
-  return reponse;
-}
-
 // The kitty may pay for the cart, never for more than the cart. Whether the amount was taken.
 bool deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
                        std::span<float> cagnotte, std::int32_t nbClients, float montant, float aPayer) {
@@ -69,7 +59,7 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
   for (std::int32_t i = 0; i < nbLignes; ++i) {
     std::int32_t a =
         trouver_index_article(refPanier[indice(i)], refArticles, static_cast<std::int32_t>(refArticles.size()));
-    if (a < 0) continue;  // a cart line holds only a reference of the article table
+    assert(a >= 0 && "a cart line holds only a reference of the article table");
     aPayer = std::fmaf(prix[indice(a)], static_cast<float>(quantite[indice(i)]), aPayer);
     if (budgetFixe && aPayer > budget) {
       depassements.ecrire("Dépassement du budget autorisé de %.2f euros.\n", aPayer - budget);
@@ -77,9 +67,9 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
   }
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
-  // The session's client is always in the table; without a row there is no kitty and no card.
-  float k = client >= 0 ? cagnotte[indice(client)] : 0.0f;
-  std::int32_t s = client >= 0 ? etat[indice(client)] : 0;
+  assert(client >= 0 && "the session's client is in the table all session");
+  float k = cagnotte[indice(client)];
+  std::int32_t s = etat[indice(client)];
 
   c.afficher("Prix total à payer: %.2f euros\n", aPayer);
   if (budgetFixe) c.afficher("Budget : %.2f euros\n", budget);
@@ -115,7 +105,7 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
     c.afficher("Attention : %s", depassements.contenu());
     c.afficher("Vous ne pourrez pas payer, mais vous avez suffisamment dans votre cagnotte pour déduire le prix.\n");
     c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
-    if (lireOuiNon(c) == 0) {
+    if (lireOuiNonClient(c) == CLIENT_NON) {
       c.afficher("Payement non effectué.\n");
       return PAIEMENT_NON_EFFECTUE;
     }
@@ -138,7 +128,7 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
   }
 
   c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
-  if (lireOuiNon(c) == 1) {
+  if (lireOuiNonClient(c) == CLIENT_OUI) {
     c.afficher("Entrez le montant à déduire de votre cagnotte : ");
     float montant = 0;
     verifFloat(c, montant);

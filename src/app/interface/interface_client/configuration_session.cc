@@ -23,13 +23,7 @@ void configurer_session_client(Console& c, std::span<const std::int32_t> numClie
   }
 
   c.afficher("Voulez-vous définir un budget à ne pas dépasser ? (1 pour Oui, 0 pour Non) : ");
-  std::int32_t reponse = 0;
-  while (!c.lireEntier(reponse) || (reponse != 0 && reponse != 1)) {
-    c.ignorerLigne();
-    c.signaler("\033[31mERREUR : Veuillez entrer 1 pour Oui ou 0 pour Non :\033[0m ");
-  }
-
-  if (reponse == 1) {
+  if (lireOuiNonClient(c) == CLIENT_OUI) {
     c.afficher("Entrez le budget à ne pas dépasser : ");
     double lu = 0;
     while (!c.lireDouble(lu) || !(lu > 0) || !budgetLisible(lu)) {

@@ -1,5 +1,7 @@
 #include "app/interface/interface_client/operations_panier.h"
 
+#include <cassert>
+
 #include "app/core_logic/client/cagnotte.h"
 #include "app/core_logic/client/lecture_nombres.h"
 #include "app/core_logic/client/panier_fini.h"
@@ -11,8 +13,6 @@
 namespace chariot {
 
 namespace {
-std::size_t indice(std::int32_t i) { return static_cast<std::size_t>(i); }
-
 std::int32_t taille(std::span<const std::int32_t> colonne) { return static_cast<std::int32_t>(colonne.size()); }
 
 // Reads references until one stands on a line of the cart; returns it.
@@ -78,17 +78,15 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
   verifInt(c, q);
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
-  const float cagnotteApres =
-      client >= 0 ? crediter_cagnotte(cagnotte[indice(client)], montant_ligne(prix[indice(article)], q)) : 0.0f;
+  assert(client >= 0 && "the session's client is in the table all session");
+  const float cagnotteApres = crediter_cagnotte(cagnotte[indice(client)], montant_ligne(prix[indice(article)], q));
   if (!resteFini(c, refPanier, quantite, nbLignes + 1, {nbLignes, ref, q}, refArticles, poids, volume, prix,
                  cagnotteApres)) {
     return;
   }
-  if (client >= 0) {
-    // The same credit, noted for the save.
-    float& k = cagnotte[indice(client)];
-    k = journal.crediter(k, montant_ligne(prix[indice(article)], q));
-  }
+  // The same credit, noted for the save.
+  float& k = cagnotte[indice(client)];
+  k = journal.crediter(k, montant_ligne(prix[indice(article)], q));
   refPanier[indice(nbLignes)] = ref;
   quantite[indice(nbLignes)] = q;
   ++nbLignes;
@@ -131,19 +129,17 @@ void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPan
   std::int32_t article = trouver_index_article(ref, refArticles, taille(refArticles));
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   std::int32_t ligne = trouver_index_article(ref, refPanier, nbLignes);
-  const bool cagnotteBouge = client >= 0 && article >= 0;
-  const float cagnotteApres = cagnotteBouge ? changer_quantite_cagnotte(cagnotte[indice(client)], prix[indice(article)],
-                                                                       quantite[indice(ligne)], nouvelle)
-                                            : 0.0f;
+  assert(client >= 0 && "the session's client is in the table all session");
+  assert(article >= 0 && "a cart line holds only a reference of the article table");
+  const float cagnotteApres =
+      changer_quantite_cagnotte(cagnotte[indice(client)], prix[indice(article)], quantite[indice(ligne)], nouvelle);
   if (!resteFini(c, refPanier, quantite, nbLignes, {ligne, ref, nouvelle}, refArticles, poids, volume, prix,
                  cagnotteApres)) {
     return;
   }
-  if (cagnotteBouge) {
-    // The same change, noted for the save.
-    float& k = cagnotte[indice(client)];
-    k = journal.changerQuantite(k, prix[indice(article)], quantite[indice(ligne)], nouvelle);
-  }
+  // The same change, noted for the save.
+  float& k = cagnotte[indice(client)];
+  k = journal.changerQuantite(k, prix[indice(article)], quantite[indice(ligne)], nouvelle);
   quantite[indice(ligne)] = nouvelle;
   c.afficher("\033[32mQuantité modifiée avec succès.\033[0m\n");
 }

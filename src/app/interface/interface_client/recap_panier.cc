@@ -1,15 +1,13 @@
 #include "app/interface/interface_client/recap_panier.h"
 
+#include <cassert>
 #include <cmath>
 
 #include "app/core_logic/client/cagnotte.h"
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/tables.h"
 
 namespace chariot {
-
-namespace {
-std::size_t indice(std::int32_t i) { return static_cast<std::size_t>(i); }
-}  // namespace
 
 void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
                           std::span<const std::int32_t> refArticles, std::span<const float> poids,
@@ -28,7 +26,7 @@ void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, s
   for (std::int32_t i = 0; i < nbLignes; ++i) {
     std::int32_t ref = refPanier[indice(i)];
     std::int32_t a = trouver_index_article(ref, refArticles, static_cast<std::int32_t>(refArticles.size()));
-    if (a < 0) continue;  // a cart line holds only a reference of the article table
+    assert(a >= 0 && "a cart line holds only a reference of the article table");
     float p = poids[indice(a)];
     float v = volume[indice(a)];
     float u = prix[indice(a)];
@@ -53,8 +51,8 @@ void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, s
   }
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
-  // The session's client is always in the table; a kitty of nothing otherwise.
-  float k = client >= 0 ? cagnotte[indice(client)] : 0.0f;
+  assert(client >= 0 && "the session's client is in the table all session");
+  float k = cagnotte[indice(client)];
   c.afficher("Prix total à payer: %.2f euros\n", prixTotal);
   c.afficher("Cagnotte totale : %.2f euros\n", k);
   c.afficher("Volume utilise : %.2f litres\n", volumeTotal);

@@ -29,8 +29,7 @@ void global_client(Console& c) {
 
   configurer_session_client(c, cl.numClient, cl.nbClients, s.budget, s.volumeVehicule, s.chargeMax, s.numClient);
   // The set-up accepts only a number of the table, and the table keeps its rows all session.
-  const auto ligneClient =
-      static_cast<std::size_t>(trouver_index_client(s.numClient, cl.numClient, cl.nbClients));
+  const std::size_t ligneClient = indice(trouver_index_client(s.numClient, cl.numClient, cl.nbClients));
   const float budget = static_cast<float>(s.budget);
 
   std::int32_t choix = 0;

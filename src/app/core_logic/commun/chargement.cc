@@ -1,30 +1,38 @@
 #include "app/core_logic/commun/chargement.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace chariot {
 
-void avertirFichierIllisible(Console& c, const char* chemin) {
-  c.signaler("Attention : le fichier %s n'a pas pu être lu ; il ne sera pas réécrit.\n", chemin);
+namespace detail {
+Descripteur ouvrirTable(Console& c, const char* chemin, Lecture& lecture, Avis avis, bool& ouvert) {
+  const bool bavard = avis == Avis::Donner;
+  // Not blocking on the open: a pipe put in place of the file must not hang the session.
+  Descripteur fd(::open(chemin, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  ouvert = fd.valide();
+  if (!fd.valide()) {
+    const int erreur = errno;
+    lecture = erreur == ENOENT ? Lecture::Entiere : Lecture::Incomplete;
+    if (bavard) {
+      c.signaler("fopen: %s\n", std::strerror(erreur));
+      if (lecture == Lecture::Incomplete) avertirFichierIllisible(c, chemin);
+    }
+    return fd;
+  }
+  // Only a regular file holds a table; a directory, a device or a pipe is left alone.
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (bavard) avertirFichierIllisible(c, chemin);
+    lecture = Lecture::Incomplete;
+    return Descripteur();
+  }
+  lecture = Lecture::Entiere;
+  return fd;
 }
-
-void avertirLigneIllisible(Console& c, const char* chemin) {
-  c.signaler(
-      "Attention : le fichier %s contient une ligne illisible ; la suite n'est pas chargée et le fichier ne "
-      "sera pas réécrit.\n",
-      chemin);
-}
-
-void avertirNonReecrit(Console& c, const char* chemin) {
-  c.signaler("Le fichier %s n'a pas été réécrit : il n'avait pas été lu en entier.\n", chemin);
-}
-
-void avertirRelectureIncomplete(Console& c, const char* chemin) {
-  c.alerter("Le fichier %s n'a pas été réécrit : relu pour l'enregistrement, il n'a pas pu être lu en entier.", chemin);
-}
-
-void avertirDossierNonSynchronise(Console& c, const char* chemin) {
-  c.alerter("Attention : %s est enregistré, mais son dossier n'a pas pu être écrit sur le disque ; une coupure de "
-            "courant pourrait encore perdre ce changement.",
-            chemin);
-}
+}  // namespace detail
 
 }  // namespace chariot

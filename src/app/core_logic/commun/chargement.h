@@ -1,28 +1,25 @@
 // Loading a table file row by row, shared by the article and client files.
 #pragma once
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/descripteur.h"
 #include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/lecteur.h"
 
 namespace chariot {
 
-// Warnings about a file that a session will not write back (on standard error, naming the file).
-void avertirFichierIllisible(Console& c, const char* chemin);
-void avertirLigneIllisible(Console& c, const char* chemin);
-void avertirNonReecrit(Console& c, const char* chemin);
-// A file read again for a save that could not be read whole this time: it is not written.
-void avertirRelectureIncomplete(Console& c, const char* chemin);
-// After a save whose folder could not be flushed to disk: the file is in place, but a power cut
-// might still take the change away.
-void avertirDossierNonSynchronise(Console& c, const char* chemin);
+namespace detail {
+// Opens `chemin` for a load: the descriptor of a regular file, or none (the file is missing, cannot
+// be opened, or is not a regular file: a directory, a device, a pipe). Then `lecture` and the
+// messages are already settled: "fopen: " and the system's report when it cannot be opened, the
+// warning that it could not be read when it exists but cannot be read (all silent with
+// Avis::Taire); a missing file counts as read whole. `ouvert` tells whether the open itself
+// succeeded (a file that is not regular gives no descriptor, but no "fopen" either).
+Descripteur ouvrirTable(Console& c, const char* chemin, Lecture& lecture, Avis avis, bool& ouvert);
+}  // namespace detail
 
 // Reads the rows of `chemin` until its end: `lireLigne(lecteur, ligne)` reads one row's numbers
 // into `ligne` (Lu::Oui when all of them were read, Lu::Fin when the file ended before the row's
@@ -37,26 +34,10 @@ template <class Ligne, class LireLigne, class Stocker>
 std::int32_t chargerTable(Console& c, const char* chemin, std::int32_t capacite, Lecture& lecture,
                           LireLigne lireLigne, Stocker stocker, Avis avis = Avis::Donner) {
   const bool bavard = avis == Avis::Donner;
-  // Not blocking on the open: a pipe put in place of the file must not hang the session.
-  int fd = ::open(chemin, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    int erreur = errno;
-    lecture = erreur == ENOENT ? Lecture::Entiere : Lecture::Incomplete;
-    if (bavard) {
-      c.signaler("fopen: %s\n", std::strerror(erreur));
-      if (lecture == Lecture::Incomplete) avertirFichierIllisible(c, chemin);
-    }
-    return -1;
-  }
-  // Only a regular file holds a table; a directory, a device or a pipe is left alone.
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    if (bavard) avertirFichierIllisible(c, chemin);
-    lecture = Lecture::Incomplete;
-    return 0;
-  }
-  Lecteur lecteur(fd);
+  bool ouvert = false;
+  const Descripteur fd = detail::ouvrirTable(c, chemin, lecture, avis, ouvert);
+  if (!fd.valide()) return ouvert ? 0 : -1;
+  Lecteur lecteur(fd.get());
   std::int32_t n = 0;
   lecture = Lecture::Entiere;
   for (;;) {
@@ -80,7 +61,6 @@ std::int32_t chargerTable(Console& c, const char* chemin, std::int32_t capacite,
     }
     break;
   }
-  ::close(fd);
   return n;
 }
 

@@ -15,6 +15,8 @@
 #include <ctime>
 #include <string>
 
+#include "app/core_logic/commun/descripteur.h"
+
 namespace chariot {
 
 namespace {
@@ -97,21 +99,6 @@ class SignauxRetenus {
  private:
   sigset_t avant_;
   struct sigaction xfszAvant_ {};
-};
-
-// A descriptor closed when it goes out of scope.
-class Descripteur {
- public:
-  explicit Descripteur(int fd = -1) : fd_(fd) {}
-  ~Descripteur() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descripteur(const Descripteur&) = delete;
-  Descripteur& operator=(const Descripteur&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
 };
 
 mode_t umaskCourant() {

@@ -6,6 +6,8 @@
 // for the time of a read or of a read, merge and write; never while the program waits for an answer.
 #pragma once
 
+#include "app/core_logic/commun/descripteur.h"
+
 namespace chariot {
 
 // Holds the lock of folder `dossier` from construction to destruction, waiting for it as long as
@@ -14,15 +16,12 @@ namespace chariot {
 class VerrouDonnees {
  public:
   explicit VerrouDonnees(const char* dossier);
-  ~VerrouDonnees();
-  VerrouDonnees(const VerrouDonnees&) = delete;
-  VerrouDonnees& operator=(const VerrouDonnees&) = delete;
 
   // Whether the lock is held (false when the folder could not be opened).
-  bool tenu() const { return fd_ >= 0; }
+  bool tenu() const { return fd_.valide(); }
 
  private:
-  int fd_;
+  Descripteur fd_;  // closing it lets the lock go
 };
 
 }  // namespace chariot

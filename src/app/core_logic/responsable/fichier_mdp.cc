@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <string_view>
-#include <unistd.h>
 
-#include "app/core_logic/commun/chargement.h"
+#include "app/core_logic/commun/avis_fichiers.h"
+#include "app/core_logic/commun/descripteur.h"
 #include "app/core_logic/commun/ecriture_atomique.h"
 #include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/format.h"
@@ -25,16 +25,12 @@ bool lireFichierMDP(std::string& stocke, std::int32_t& decalage) {
   // Not blocking on the open, and reading only a regular file: a pipe in its place must not hang
   // the login. Read under the data lock, so that a password change is seen whole or not at all.
   const VerrouDonnees verrou(DOSSIER_DONNEES);
-  int fd = ::open(FICHIER_MDP, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
+  const Descripteur fd(::open(FICHIER_MDP, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd.valide()) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  Lecteur lecteur(fd);
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  Lecteur lecteur(fd.get());
   const bool lu = lecteur.lireMot(stocke) == Lu::Oui && lecteur.lireEntier(decalage) == Lu::Oui;
-  ::close(fd);
   couperAuZero(stocke);
   return lu;
 }

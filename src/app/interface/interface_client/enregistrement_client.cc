@@ -4,7 +4,7 @@
 
 #include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/client/recherche.h"
-#include "app/core_logic/commun/chargement.h"
+#include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/verrou_donnees.h"
 
 namespace chariot {

@@ -1,7 +1,7 @@
 #include "app/interface/interface_resp/session_resp.h"
 
 #include "app/core_logic/client/fichier_clients.h"
-#include "app/core_logic/commun/chargement.h"
+#include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/interface/commun/session.h"
 #include "app/core_logic/responsable/fichier_articles.h"

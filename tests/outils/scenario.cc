@@ -20,6 +20,16 @@
 //   absent PATH         the file must not exist after the run
 // Every file of donnee/ not named by `apres` or `absent` must be as it was before, and no other
 // file may appear there.
+//
+// Among the lines up to `fin`, a line
+//   lignes FROM TO "..."  stands for its text once for each whole number n from FROM to TO, in
+//                         order, with every %d replaced by n (%% for a percent sign);
+// so that a table of 100 rows is one line, and the rows that differ stand written out around it:
+//   fichier donnee/client.txt
+//   lignes 1 6 "%d 0.50 0\n"
+//   "7 4.50 0\n"
+//   lignes 8 100 "%d 0.50 0\n"
+//   fin
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -106,7 +116,32 @@ std::string litteraux(const std::string& ligne, std::size_t i, const std::string
 
 void lire(const fs::path& chemin, Scenario& s, int profondeur);
 
-// Reads literal lines up to `fin`.
+// The text of a `lignes FROM TO "..."` line, `i` just after the word: the literal once per number
+// from FROM to TO, each %d replaced by the number.
+std::string lignesGenerees(const std::string& ligne, std::size_t i, const std::string& ou) {
+  const char* debut = ligne.c_str() + i;
+  char* fin = nullptr;
+  const long de = std::strtol(debut, &fin, 10);
+  const bool deLu = fin != debut;
+  debut = fin;
+  const long a = std::strtol(debut, &fin, 10);
+  if (!deLu || fin == debut || de > a) echec(ou + ": 'lignes FROM TO \"...\"' with FROM <= TO expected: " + ligne);
+  const std::string modele = litteraux(ligne, static_cast<std::size_t>(fin - ligne.c_str()), ou);
+  std::string r;
+  for (long n = de; n <= a; ++n) {
+    for (std::size_t k = 0; k < modele.size(); ++k) {
+      if (modele[k] != '%') { r.push_back(modele[k]); continue; }
+      const char suivant = k + 1 < modele.size() ? modele[k + 1] : '\0';
+      if (suivant == 'd') r += std::to_string(n);
+      else if (suivant == '%') r.push_back('%');
+      else echec(ou + ": only %d and %% may follow a % in 'lignes': " + ligne);
+      ++k;
+    }
+  }
+  return r;
+}
+
+// Reads literal lines, and `lignes` lines, up to `fin`.
 std::string blocTexte(std::istream& in, const std::string& ou, int& numero) {
   std::string r, ligne;
   while (std::getline(in, ligne)) {
@@ -115,7 +150,12 @@ std::string blocTexte(std::istream& in, const std::string& ou, int& numero) {
     if (i == std::string::npos) continue;
     if (ligne.compare(i, 3, "fin") == 0 && ligne.find_first_not_of(" \t", i + 3) == std::string::npos) return r;
     if (ligne[i] == '#') continue;
-    r += litteraux(ligne, i, ou + ":" + std::to_string(numero));
+    const std::string ici = ou + ":" + std::to_string(numero);
+    if (ligne.compare(i, 6, "lignes") == 0 && i + 6 < ligne.size() && (ligne[i + 6] == ' ' || ligne[i + 6] == '\t')) {
+      r += lignesGenerees(ligne, i + 6, ici);
+    } else {
+      r += litteraux(ligne, i, ici);
+    }
   }
   echec(ou + ": missing 'fin'");
 }

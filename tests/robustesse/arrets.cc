@@ -2,9 +2,12 @@
 // is exactly its old contents or its new ones, never a mix, a truncation or nothing. A temporary
 // file may outlive the kill; the next session that saves the same file removes it.
 //
-//   robustesse_arrets PROGRAM [SECONDS_PER_SESSION]
+//   robustesse_arrets PROGRAM [KILLS_PER_SESSION]
+//
+// The number of kills is fixed, so that a run covers as much on a slow machine as on a fast one:
+// the argument, else the environment variable CHARIOT_ARRETS (CI asks for more), else 200.
 #include <algorithm>
-#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -36,11 +39,17 @@ bool estTemporaire(const std::string& nom) {
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
-    std::cerr << "usage: robustesse_arrets PROGRAMME [SECONDES_PAR_SESSION]\n";
+    std::cerr << "usage: robustesse_arrets PROGRAMME [ARRETS_PAR_SESSION]\n";
     return 2;
   }
   const std::string programme = fs::absolute(argv[1]).string();
-  const double budget = argc == 3 ? std::stod(argv[2]) : 6.0;
+  const char* demande = argc == 3 ? argv[2] : std::getenv("CHARIOT_ARRETS");
+  char* fin = nullptr;
+  const long arrets = demande != nullptr && *demande != '\0' ? std::strtol(demande, &fin, 10) : 200;
+  if ((fin != nullptr && *fin != '\0') || arrets < 2 || arrets > 1000000) {
+    std::cerr << "robustesse_arrets : nombre d'arrêts par session invalide : " << demande << "\n";
+    return 2;
+  }
   const std::map<std::string, std::string> donnees = {
       {"donnee/articles.txt", articlesPleins()}, {"donnee/client.txt", clientsPleins()}, {"donnee/mdp.txt", MDP}};
 
@@ -73,11 +82,9 @@ int main(int argc, char** argv) {
 
     // Kills spread over the whole run, from its start to a little after its usual end.
     int executions = 0, toutAncien = 0, toutNouveau = 0, melanges = 0, restes = 0;
-    const auto debut = std::chrono::steady_clock::now();
     std::uniform_real_distribution<double> moment(0.0, duree * 1.2);
     Dossier d(donnees);
-    while (executions < 40 || (executions < 400 && std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                                                 debut).count() < budget)) {
+    while (executions < arrets) {
       d.remettre(donnees);
       const long micro = static_cast<long>(moment(hasard) * 1e6);
       const Fin f = lancer(programme, d.chemin(), s.entree, 10, false, micro);

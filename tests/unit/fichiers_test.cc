@@ -20,9 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each test in a fresh directory holding an empty donnee/; the console writes nowhere.
-class DossierDonnees : public DossierDeTravail {};
+class Fichiers : public DossierDeTravail {};
 
-TEST_F(DossierDonnees, ArticlesRelusArrondisADeuxDecimales) {
+TEST_F(Fichiers, ArticlesRelusArrondisADeuxDecimales) {
   Console c(-1, -1, -1);
   TableArticles a;
   a.ref[0] = 12, a.poids[0] = 1.5f, a.volume[0] = 2, a.prix[0] = 3.25f;
@@ -40,7 +40,7 @@ TEST_F(DossierDonnees, ArticlesRelusArrondisADeuxDecimales) {
   EXPECT_EQ(b.prix[1], 1234567.125f);  // "1234567.12" read back in single precision
 }
 
-TEST_F(DossierDonnees, ClientsRelusEtTableVide) {
+TEST_F(Fichiers, ClientsRelusEtTableVide) {
   Console c(-1, -1, -1);
   TableClients t;
   t.numClient[0] = 7, t.cagnotte[0] = 4.5f, t.etat[0] = 0;

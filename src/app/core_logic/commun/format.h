@@ -24,12 +24,12 @@ struct Argument {
   double reel = 0;
   std::string_view texte;
 
-  Argument(std::int32_t v) : genre(Genre::Entier), entier(v) {}                       // NOLINT
-  Argument(float v) : genre(Genre::Reel), reel(static_cast<double>(v)) {}             // NOLINT
-  Argument(double v) : genre(Genre::Reel), reel(v) {}                                 // NOLINT
-  Argument(std::string_view v) : genre(Genre::Texte), texte(v) {}                     // NOLINT
-  Argument(const std::string& v) : genre(Genre::Texte), texte(v) {}                   // NOLINT
-  Argument(const char* v) : genre(Genre::Texte), texte(v) {}                          // NOLINT
+  explicit Argument(std::int32_t v) : genre(Genre::Entier), entier(v) {}
+  explicit Argument(float v) : genre(Genre::Reel), reel(static_cast<double>(v)) {}
+  explicit Argument(double v) : genre(Genre::Reel), reel(v) {}
+  explicit Argument(std::string_view v) : genre(Genre::Texte), texte(v) {}
+  explicit Argument(const std::string& v) : genre(Genre::Texte), texte(v) {}
+  explicit Argument(const char* v) : genre(Genre::Texte), texte(v) {}
 };
 
 namespace detail {
@@ -84,7 +84,7 @@ class Format {
  public:
   template <class S>
     requires std::is_convertible_v<const S&, std::string_view>
-  consteval Format(const S& texte) : texte_(texte) {  // NOLINT: meant to convert from a literal
+  consteval Format(const S& texte) : texte_(texte) {  // implicit: meant to convert from a literal
     detail::verifierFormat(texte_, {detail::genreDe<A>()...});
   }
   constexpr std::string_view texte() const { return texte_; }

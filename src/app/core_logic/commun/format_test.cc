@@ -14,7 +14,7 @@ std::string reel(double v) {
   return std::string(b, ecrireReel(b, v));
 }
 
-TEST(EcrireReel, ArrondiCommePrintf) {
+TEST(Format, EcrireReelArrondiCommePrintf) {
   const double cas[] = {0.0,  1.0,   2.675, 0.125, 0.375,  1.005, static_cast<double>(2.999f),
                         0.1f, 1e10,  -0.005, -3.5,  123.456, static_cast<double>(FLT_MAX),
                         DBL_MAX, static_cast<double>(0.1f) * 3};
@@ -25,13 +25,13 @@ TEST(EcrireReel, ArrondiCommePrintf) {
   }
 }
 
-TEST(EcrireReel, PasDeMoinsZero) {
+TEST(Format, EcrireReelPasDeMoinsZero) {
   // What the kitty arithmetic leaves after a credit and its debit: no debt to show.
   for (double v : {-0.0, -1.4e-17, -0.004, -0.00499}) EXPECT_EQ(reel(v), "0.00") << v;
   EXPECT_EQ(reel(-0.005), "-0.01");  // a real hundredth is shown
 }
 
-TEST(Formater, RemplaceChaqueConversionDansLOrdre) {
+TEST(Format, FormaterRemplaceChaqueConversionDansLOrdre) {
   Texte t;
   t.ecrire("\t %d\t  %.2f|%s|%%|%d\n", std::int32_t{-2147483647 - 1}, 2.5f, "mot", std::int32_t{42});
   EXPECT_EQ(t.contenu(), "\t -2147483648\t  2.50|mot|%|42\n");

@@ -47,7 +47,7 @@ struct CasEntier {
   const char* reste;  // the words left after the read, joined by '|'
 };
 
-TEST(LecteurEntier, SuitLesReglesDeLaLectureFormateeDuC) {
+TEST(Lecteur, EntierSuitLesReglesDeLaLectureFormateeDuC) {
   const CasEntier cas[] = {
       {"  \n\t 42\n", Lu::Oui, 42, ""},
       {"12abc\n", Lu::Oui, 12, "abc|"},
@@ -86,7 +86,7 @@ struct CasReel {
   const char* reste;
 };
 
-TEST(LecteurReel, SuitLesReglesDeLaLectureFormateeDuC) {
+TEST(Lecteur, ReelSuitLesReglesDeLaLectureFormateeDuC) {
   const CasReel cas[] = {
       {"1.5 kg\n", Lu::Oui, 1.5f, "kg|"},
       {"2,5\n", Lu::Oui, 2.0f, ",5|"},
@@ -121,7 +121,7 @@ TEST(LecteurReel, SuitLesReglesDeLaLectureFormateeDuC) {
   }
 }
 
-TEST(LecteurDouble, GardeLaDoublePrecision) {
+TEST(Lecteur, DoubleGardeLaDoublePrecision) {
   Octets o("0.1 1e-50 1e39 1e400\n");
   double v = 0;
   ASSERT_EQ((*o).lireDouble(v), Lu::Oui);
@@ -133,7 +133,7 @@ TEST(LecteurDouble, GardeLaDoublePrecision) {
   EXPECT_EQ((*o).lireDouble(v), Lu::Non);
 }
 
-TEST(LecteurMot, LitUnMotEntierQuelleQueSoitSaLongueur) {
+TEST(Lecteur, MotLitUnMotEntierQuelleQueSoitSaLongueur) {
   std::string long_(200000, 'a');
   Octets o("  \n mot1 mot2\n" + long_ + " fin");
   std::string mot;
@@ -148,7 +148,7 @@ TEST(LecteurMot, LitUnMotEntierQuelleQueSoitSaLongueur) {
   EXPECT_EQ((*o).lireMot(mot), Lu::Fin);
 }
 
-TEST(LecteurLigne, IgnoreJusquAuSautDeLigneInclus) {
+TEST(Lecteur, LigneIgnoreJusquAuSautDeLigneInclus) {
   Octets o("reste de ligne\n5\nsans fin");
   std::int32_t v = 0;
   ASSERT_EQ((*o).ignorerLigne(), Lu::Oui);

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FichierMDP : public DossierDeTravail {
+class FichierMdp : public DossierDeTravail {
  protected:
   void SetUp() override {
     DossierDeTravail::SetUp();
@@ -44,7 +44,7 @@ class FichierMDP : public DossierDeTravail {
   int erreurs_ = -1;
 };
 
-TEST_F(FichierMDP, EnregistreDecaleEtSeRelitALaConnexion) {
+TEST_F(FichierMdp, EnregistreDecaleEtSeRelitALaConnexion) {
   Console c(-1, -1, erreurs_);
   const mode_t masque = ::umask(022);
   std::string mdp = "Panier2026";
@@ -65,7 +65,7 @@ TEST_F(FichierMDP, EnregistreDecaleEtSeRelitALaConnexion) {
   EXPECT_EQ(erreurs(), "");
 }
 
-TEST_F(FichierMDP, DecalageNulGardeLeMotTelQuel) {
+TEST_F(FichierMdp, DecalageNulGardeLeMotTelQuel) {
   Console c(-1, -1, erreurs_);
   std::string mdp = "Été2026-ok";
   ASSERT_EQ(enregistrerMotDePasse(c, mdp, 0), 0);
@@ -73,7 +73,7 @@ TEST_F(FichierMDP, DecalageNulGardeLeMotTelQuel) {
   EXPECT_EQ(verifier("Été2026-ok"), 0);
 }
 
-TEST_F(FichierMDP, FichiersEcritsALaMain) {
+TEST_F(FichierMdp, FichiersEcritsALaMain) {
   struct Cas {
     std::string contenu;
     std::string saisi;
@@ -103,7 +103,7 @@ TEST_F(FichierMDP, FichiersEcritsALaMain) {
   }
 }
 
-TEST_F(FichierMDP, FichierAbsentOuIllisible) {
+TEST_F(FichierMdp, FichierAbsentOuIllisible) {
   EXPECT_EQ(verifier("abc"), -1);
   fs::create_directory(FICHIER_MDP);
   EXPECT_EQ(verifier("abc"), -1);
@@ -112,7 +112,7 @@ TEST_F(FichierMDP, FichierAbsentOuIllisible) {
   EXPECT_EQ(verifier("abc"), -1);
 }
 
-TEST_F(FichierMDP, EntreesDifferentesNeTouchentPasLeFichier) {
+TEST_F(FichierMdp, EntreesDifferentesNeTouchentPasLeFichier) {
   Console c(-1, -1, erreurs_);
   ecrire("sdqlhu2026 3");
   std::string nouveau = "abc";
@@ -124,7 +124,7 @@ TEST_F(FichierMDP, EntreesDifferentesNeTouchentPasLeFichier) {
   EXPECT_EQ(lire(FICHIER_MDP), "bcd 1");
 }
 
-TEST_F(FichierMDP, FichierQuiNePeutEtreEcrit) {
+TEST_F(FichierMdp, FichierQuiNePeutEtreEcrit) {
   Console c(-1, -1, erreurs_);
   fs::remove(dossier_ / "donnee");  // the directory is never created
   std::string mdp = "abc";

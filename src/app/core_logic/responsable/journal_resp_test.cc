@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/core_logic/client/recherche.h"
-#include "app/interface/interface_client/console_fichiers_test.h"
+#include "outils/console_fichiers.h"
 
 namespace chariot {
 namespace {

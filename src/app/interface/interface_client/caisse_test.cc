@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/core_logic/commun/tables.h"
-#include "app/interface/interface_client/console_fichiers_test.h"
+
+#include "outils/console_fichiers.h"
 
 namespace chariot {
 namespace {
 
-class Deduction : public ::testing::Test {
+class Caisse : public ::testing::Test {
  protected:
   void SetUp() override {
     cl.numClient[0] = 3;
@@ -20,7 +21,7 @@ class Deduction : public ::testing::Test {
   TableClients cl;
 };
 
-TEST_F(Deduction, ClientAbsentRefuseSansRienChanger) {
+TEST_F(Caisse, ClientAbsentRefuseSansRienChanger) {
   ConsoleFichiers c("");
   deduire_cagnotte(*c, 12, cl.numClient, cl.cagnotte, cl.nbClients, 1.0f);
   EXPECT_EQ(c.erreur(), "\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n ");
@@ -29,7 +30,7 @@ TEST_F(Deduction, ClientAbsentRefuseSansRienChanger) {
   EXPECT_EQ(cl.cagnotte[1], 4.5f);
 }
 
-TEST_F(Deduction, UnMontantEgalALaCagnotteLaVide) {
+TEST_F(Caisse, UnMontantEgalALaCagnotteLaVide) {
   ConsoleFichiers c("");
   deduire_cagnotte(*c, 7, cl.numClient, cl.cagnotte, cl.nbClients, 4.5f);
   EXPECT_EQ(c.sortie(),
@@ -40,7 +41,7 @@ TEST_F(Deduction, UnMontantEgalALaCagnotteLaVide) {
   EXPECT_EQ(cl.cagnotte[0], 2.5f);
 }
 
-TEST_F(Deduction, UnCentimeDeTropEstRefuse) {
+TEST_F(Caisse, UnCentimeDeTropEstRefuse) {
   ConsoleFichiers c("");
   deduire_cagnotte(*c, 7, cl.numClient, cl.cagnotte, cl.nbClients, 4.51f);
   EXPECT_EQ(c.erreur(), "\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n ");

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core_logic/commun/tables.h"
-#include "app/interface/interface_client/console_fichiers_test.h"
+
+#include "outils/console_fichiers.h"
 
 namespace chariot {
 namespace {

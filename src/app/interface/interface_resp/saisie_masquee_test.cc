@@ -19,7 +19,7 @@ namespace chariot {
 namespace {
 
 // A pseudo-terminal in the usual line mode, with echo on.
-class Terminal : public ::testing::Test {
+class SaisieMasquee : public ::testing::Test {
  protected:
   void SetUp() override {
     maitre_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -76,15 +76,23 @@ class Terminal : public ::testing::Test {
     EXPECT_EQ(t.c_oflag, avant_.c_oflag);
   }
 
+  // Declared after the thread that reads, so destroyed before it is joined: on every way out of a
+  // test, a reading still waiting for its word gets one and ends.
+  struct MotEnSortant {
+    const SaisieMasquee& terminal;
+    ~MotEnSortant() { terminal.taper("fin\n"); }
+  };
+
   int maitre_ = -1;
   int esclave_ = -1;
   termios avant_{};
 };
 
-TEST_F(Terminal, LeMotTapeNestPasAffiche) {
+TEST_F(SaisieMasquee, LeMotTapeNestPasAffiche) {
   Console c(esclave_, -1, -1);
   std::string mot;
-  std::thread lecture([&] { lireMotMasque(c, mot); });
+  std::jthread lecture([&] { lireMotMasque(c, mot); });
+  MotEnSortant debloquer{*this};
   ASSERT_TRUE(attendreEchoCoupe());
   taper("secret\n");
   lecture.join();
@@ -97,10 +105,10 @@ TEST_F(Terminal, LeMotTapeNestPasAffiche) {
   EXPECT_EQ(ecran(), "12\r\n");
 }
 
-TEST_F(Terminal, FinDeSaisieRendLesReglages) {
+TEST_F(SaisieMasquee, FinDeSaisieRendLesReglages) {
   Console c(esclave_, -1, -1);
   bool fin = false;
-  std::thread lecture([&] {
+  std::jthread lecture([&] {
     std::string mot;
     try {
       lireMotMasque(c, mot);
@@ -108,6 +116,7 @@ TEST_F(Terminal, FinDeSaisieRendLesReglages) {
       fin = true;
     }
   });
+  MotEnSortant debloquer{*this};
   ASSERT_TRUE(attendreEchoCoupe());
   taper("\x04");  // Ctrl-D at the start of a line: the end of input
   lecture.join();
@@ -115,7 +124,7 @@ TEST_F(Terminal, FinDeSaisieRendLesReglages) {
   verifierReglagesRendus();
 }
 
-TEST_F(Terminal, CtrlCRendLesReglagesPuisArreteLeProgramme) {
+TEST_F(SaisieMasquee, CtrlCRendLesReglagesPuisArreteLeProgramme) {
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -127,7 +136,11 @@ TEST_F(Terminal, CtrlCRendLesReglagesPuisArreteLeProgramme) {
     }
     ::_exit(0);  // reached only if the signal did not end the program
   }
-  ASSERT_TRUE(attendreEchoCoupe());
+  if (!attendreEchoCoupe()) {
+    ::kill(pid, SIGKILL);  // no reader left behind, holding the terminal
+    ::waitpid(pid, nullptr, 0);
+    FAIL() << "the echo was never turned off";
+  }
   ::kill(pid, SIGINT);
   int statut = 0;
   ASSERT_EQ(::waitpid(pid, &statut, 0), pid);

@@ -2,7 +2,6 @@
 // so neither file can be written and no confirmation may be printed.
 #include "app/interface/interface_resp/session_resp.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
@@ -11,6 +10,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "outils/dossier_de_travail.h"
 
 namespace chariot {
 namespace {
@@ -25,51 +26,67 @@ std::string lireTout(int fd) {
   return r;
 }
 
-TEST(SessionResp, SauvegardesEchoueesSansConfirmation) {
-  char modele[] = "/tmp/chariot-session-XXXXXX";
-  ASSERT_NE(mkdtemp(modele), nullptr);
-  const fs::path dossier = modele;
-  const fs::path avant = fs::current_path();
-  fs::create_directory(dossier / "donnee");
-  std::ofstream(dossier / "donnee/articles.txt") << "\t 1\t  1.00\t 1.00\t 1.00\n";
-  std::ofstream(dossier / "donnee/client.txt") << "1 0.00 0\n";
-  fs::current_path(dossier);
+// One end of a pipe, closed at the latest when it goes out of scope.
+class Bout {
+ public:
+  explicit Bout(int fd) : fd_(fd) {}
+  Bout(const Bout&) = delete;
+  Bout& operator=(const Bout&) = delete;
+  ~Bout() { fermer(); }
+  int fd() const { return fd_; }
+  void fermer() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+class SessionResp : public DossierDeTravail {};
+
+TEST_F(SessionResp, SauvegardesEchoueesSansConfirmation) {
+  std::ofstream("donnee/articles.txt") << "\t 1\t  1.00\t 1.00\t 1.00\n";
+  std::ofstream("donnee/client.txt") << "1 0.00 0\n";
 
   int entree[2], sortie[2], erreur[2];
   ASSERT_EQ(::pipe(entree), 0);
   ASSERT_EQ(::pipe(sortie), 0);
   ASSERT_EQ(::pipe(erreur), 0);
-  std::thread session([&] {
-    Console c(entree[0], sortie[1], erreur[1]);
-    global_resp(c);
+  Bout entreeSession(entree[0]), sortieSession(sortie[1]), erreurSession(erreur[1]);
+  Bout sortieLue(sortie[0]), erreurLue(erreur[0]);
+  std::jthread session([&] {
+    Console c(entreeSession.fd(), sortieSession.fd(), erreurSession.fd());
+    try {
+      global_resp(c);
+    } catch (const FinDeSaisie&) {
+    }
     c.vider();
-    ::close(sortie[1]);
-    ::close(erreur[1]);
+    sortieSession.fermer();
+    erreurSession.fermer();
   });
+  // Closed before the session is joined on every way out of the test: a session still waiting for
+  // an answer meets the end of its input and ends.
+  Bout reponses(entree[1]);
 
   // Once the menu waits for its choice, both tables are loaded: take their directory away.
   const std::string invite = "Vous choisissez: ";
   std::string ecran;
-  pollfd p{sortie[0], POLLIN, 0};
+  pollfd p{sortieLue.fd(), POLLIN, 0};
   while (ecran.find(invite) == std::string::npos && ::poll(&p, 1, 5000) > 0) {
     char b[4096];
-    ssize_t n = ::read(sortie[0], b, sizeof b);
+    ssize_t n = ::read(sortieLue.fd(), b, sizeof b);
     if (n <= 0) break;
     ecran.append(b, static_cast<std::size_t>(n));
   }
   ASSERT_NE(ecran.find(invite), std::string::npos);
-  fs::remove_all(dossier / "donnee");
-  ASSERT_EQ(::write(entree[1], "12\n", 3), 3);
-  ::close(entree[1]);
+  fs::remove_all("donnee");
+  ASSERT_EQ(::write(reponses.fd(), "12\n", 3), 3);
+  reponses.fermer();
 
-  ecran += lireTout(sortie[0]);
-  const std::string erreurs = lireTout(erreur[0]);
+  ecran += lireTout(sortieLue.fd());
+  const std::string erreurs = lireTout(erreurLue.fd());
   session.join();
-  ::close(entree[0]);
-  ::close(sortie[0]);
-  ::close(erreur[0]);
-  fs::current_path(avant);
-  fs::remove_all(dossier);
 
   EXPECT_TRUE(ecran.ends_with(invite + "Au revoir !\n")) << ecran;
   EXPECT_EQ(erreurs, "\n Problème ouverture ficher\nfopen: No such file or directory\n");

@@ -1,0 +1,45 @@
+# The whole program but its entry point (src/main/main.cc), listed once for the main build and the
+# fuzz build; paths from the top of the repository. A new source file of the program goes here.
+set(CHARIOT_SOURCES
+  src/app/core_logic/client/cagnotte.cc
+  src/app/core_logic/client/fichier_clients.cc
+  src/app/core_logic/client/journal_cagnotte.cc
+  src/app/core_logic/client/lecture_nombres.cc
+  src/app/core_logic/client/panier_fini.cc
+  src/app/core_logic/client/recherche.cc
+  src/app/core_logic/client/retrait_panier.cc
+  src/app/core_logic/commun/avis_fichiers.cc
+  src/app/core_logic/commun/chargement.cc
+  src/app/core_logic/commun/console.cc
+  src/app/core_logic/commun/descripteur.cc
+  src/app/core_logic/commun/ecriture_atomique.cc
+  src/app/core_logic/commun/format.cc
+  src/app/core_logic/commun/lecteur.cc
+  src/app/core_logic/commun/verrou_donnees.cc
+  src/app/core_logic/responsable/cesar.cc
+  src/app/core_logic/responsable/fichier_articles.cc
+  src/app/core_logic/responsable/fichier_mdp.cc
+  src/app/core_logic/responsable/journal_resp.cc
+  src/app/core_logic/responsable/operations_articles.cc
+  src/app/core_logic/responsable/operations_clients.cc
+  src/app/core_logic/responsable/recherche_ref_article.cc
+  src/app/core_logic/responsable/valeur_article.cc
+  src/app/interface/commun/session.cc
+  src/app/interface/interface_client/caisse.cc
+  src/app/interface/interface_client/configuration_session.cc
+  src/app/interface/interface_client/enregistrement_client.cc
+  src/app/interface/interface_client/menu_client.cc
+  src/app/interface/interface_client/operations_panier.cc
+  src/app/interface/interface_client/recap_panier.cc
+  src/app/interface/interface_client/session_client.cc
+  src/app/interface/interface_resp/connexion.cc
+  src/app/interface/interface_resp/dialogues_articles.cc
+  src/app/interface/interface_resp/dialogues_clients.cc
+  src/app/interface/interface_resp/enregistrement_resp.cc
+  src/app/interface/interface_resp/liste_articles.cc
+  src/app/interface/interface_resp/menu_resp.cc
+  src/app/interface/interface_resp/modif_mdp.cc
+  src/app/interface/interface_resp/saisie_masquee.cc
+  src/app/interface/interface_resp/saisie_resp.cc
+  src/app/interface/interface_resp/session_resp.cc
+  src/main/choix_interface.cc)

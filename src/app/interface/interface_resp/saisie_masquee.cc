@@ -61,9 +61,9 @@ class EchoCoupe {
 
 }  // namespace
 
-void lireMotMasque(Console& c, std::string& mot) {
+void lireMotMasque(Console& c, std::string& mot, std::size_t garder) {
   EchoCoupe masque(c.descripteurEntree());
-  c.lireMot(mot);
+  c.lireMot(mot, garder);
   couperAuZero(mot);
 }
 

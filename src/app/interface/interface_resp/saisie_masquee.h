@@ -8,14 +8,16 @@
 // When standard input is not a terminal nothing changes at all.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/core_logic/commun/console.h"
 
 namespace chariot {
 
-// Reads one word, whole, from the console (as Console::lireMot), hidden when typed on a terminal.
-// The word is kept up to its first NUL byte, as a C string holds it.
-void lireMotMasque(Console& c, std::string& mot);
+// Reads one word from the console (as Console::lireMot), hidden when typed on a terminal. Of the
+// word, only its first `garder` bytes are kept, then up to its first NUL byte, as a C string holds
+// it.
+void lireMotMasque(Console& c, std::string& mot, std::size_t garder);
 
 }  // namespace chariot

@@ -84,7 +84,7 @@ class Terminal : public ::testing::Test {
 TEST_F(Terminal, LeMotTapeNestPasAffiche) {
   Console c(esclave_, -1, -1);
   std::string mot;
-  std::thread lecture([&] { lireMotMasque(c, mot); });
+  std::thread lecture([&] { lireMotMasque(c, mot, 64); });
   ASSERT_TRUE(attendreEchoCoupe());
   taper("secret\n");
   lecture.join();
@@ -103,7 +103,7 @@ TEST_F(Terminal, FinDeSaisieRendLesReglages) {
   std::thread lecture([&] {
     std::string mot;
     try {
-      lireMotMasque(c, mot);
+      lireMotMasque(c, mot, 64);
     } catch (const FinDeSaisie&) {
       fin = true;
     }
@@ -122,7 +122,7 @@ TEST_F(Terminal, CtrlCRendLesReglagesPuisArreteLeProgramme) {
     Console c(esclave_, -1, -1);
     std::string mot;
     try {
-      lireMotMasque(c, mot);
+      lireMotMasque(c, mot, 64);
     } catch (...) {
     }
     ::_exit(0);  // reached only if the signal did not end the program

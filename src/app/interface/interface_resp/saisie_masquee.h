@@ -5,7 +5,10 @@
 // goes on on a new line as after any other answer. The terminal's settings are put back on every
 // way out: the word read, the end of input (FinDeSaisie), and an interruption signal (Ctrl-C,
 // SIGTERM...), whose handler puts them back before the signal ends the program as it would have.
-// When standard input is not a terminal nothing changes at all.
+// A stop (Ctrl-Z) puts them back too while the program is stopped; once it is continued in the
+// foreground, the entry is hidden again. The terminal drops the line typed before Ctrl-Z, as for
+// any program, so the whole word is typed again after it. When standard input is not a terminal
+// nothing changes at all.
 #pragma once
 
 #include <cstddef>

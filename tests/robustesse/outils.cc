@@ -163,7 +163,7 @@ Fin lancer(const std::string& programme, const fs::path& dossier, const std::str
 }
 
 Fin lancerFlux(const std::string& programme, const fs::path& dossier, const Flux& flux, double limite,
-               bool garderSortie) {
+               bool garderSortie, std::optional<long> limiteDonnees) {
   const fs::path fichierMemoire = dossier / "memoire.txt";
   int entree[2], sortie[2], erreur[2];
   if (pipe2(entree, O_CLOEXEC) != 0 || pipe2(sortie, O_CLOEXEC) != 0 || pipe2(erreur, O_CLOEXEC) != 0) {
@@ -185,6 +185,10 @@ Fin lancerFlux(const std::string& programme, const fs::path& dossier, const Flux
     dup2(entree[0], 0);
     dup2(garderSortie ? sortie[1] : nulle, 1);
     dup2(erreur[1], 2);
+    if (limiteDonnees) {
+      const rlimit r{static_cast<rlim_t>(*limiteDonnees), static_cast<rlim_t>(*limiteDonnees)};
+      setrlimit(RLIMIT_DATA, &r);
+    }
     if (aideMesure.empty()) {
       execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
     } else {
@@ -203,7 +207,7 @@ Fin lancerFlux(const std::string& programme, const fs::path& dossier, const Flux
   // from a block of the motif, a long stretch at a time.
   const std::uint64_t total = flux.debut.size() + flux.octets + flux.fin.size();
   std::string bloc;
-  while (bloc.size() < (64u << 10) + flux.motif.size()) bloc += flux.motif;
+  while (!flux.motif.empty() && bloc.size() < (64u << 10) + flux.motif.size()) bloc += flux.motif;
   auto morceau = [&](std::uint64_t p, char* b, std::size_t taille) {
     std::size_t n = 0;
     while (n < taille && p < total) {

@@ -1,8 +1,13 @@
 // Answers without end: a gibibyte streamed as one password, one menu answer, one number. The
 // program must read them through, end normally, within a time bound, with a peak memory that
 // stays under a bound far below what it reads, and change no data file it was not asked to.
+// Then memory that runs out (a password file too large for the memory left to the program): a
+// notice and status 1, not an abort.
 //
-//   robustesse_reponses_sans_fin PROGRAM MEASURING_HELPER MEMORY_MB SECONDS
+//   robustesse_reponses_sans_fin PROGRAM MEASURING_HELPER MEMORY_MB SECONDS [--sanitiseurs]
+//
+// With --sanitiseurs (a build with AddressSanitizer, which needs memory of its own far beyond any
+// limit), the run out of memory is left out.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -52,8 +57,9 @@ const std::vector<Cas> CAS = {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: robustesse_reponses_sans_fin PROGRAMME AIDE_MESURE MEMOIRE_MO SECONDES\n";
+  const bool sanitiseurs = argc == 6 && std::string(argv[5]) == "--sanitiseurs";
+  if (argc != 5 && !sanitiseurs) {
+    std::cerr << "usage: robustesse_reponses_sans_fin PROGRAMME AIDE_MESURE MEMOIRE_MO SECONDES [--sanitiseurs]\n";
     return 2;
   }
   const std::string programme = fs::absolute(argv[1]).string();
@@ -90,6 +96,21 @@ int main(int argc, char** argv) {
     for (const auto& [nom, texte] : apres) {
       if (!DONNEES.count(nom)) bilan.echec(ou + " : fichier en trop " + nom);
     }
+  }
+
+  if (!sanitiseurs) {
+    // The stored password is read whole at the login: 16 MiB of it, with 8 MiB of memory for data.
+    auto donnees = DONNEES;
+    donnees["donnee/mdp.txt"] = std::string(16u << 20, 'a') + " 3";
+    Dossier d(donnees);
+    const Fin f = lancerFlux(programme, d.chemin(), {"1\nx\n", "", 0, ""}, secondes, false, 8l << 20);
+    const std::string ou = "mémoire épuisée";
+    if (f.signal != 0 || f.tue) {
+      bilan.echec(ou + " : tué par le signal " + std::to_string(f.signal) + " : " + montrer(f.erreur));
+    } else if (f.statut != 1 || f.erreur != "\nErreur imprévue : arrêt du programme ; les tables ne sont pas enregistrées.\n") {
+      bilan.echec(ou + " : statut " + std::to_string(f.statut) + " : " + montrer(f.erreur));
+    }
+    if (contenuDonnees(d.chemin()) != donnees) bilan.echec(ou + " : un fichier a changé");
   }
   return bilan.fin("réponses sans fin");
 }

@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         }
         default: {
           std::string mot;
-          c.lireMot(mot);
-          verifier(!mot.empty());
+          c.lireMot(mot, 21);
+          verifier(!mot.empty() && mot.size() <= 21);
           for (char ch : mot) verifier(!blanc(ch));
           lu = true;
           break;

@@ -15,6 +15,8 @@
 //                       screen (a prompt still held in a buffer makes the run time out)
 //   out "..." / err "..."  what the program writes on standard output / standard error, in order
 //   bloc NAME           the out/err lines of blocs/NAME.bloc beside the scenarios folder
+//   env NAME "..."      the program runs with the environment variable NAME set to this text;
+//                       NO_COLOR, which changes what the program prints, is unset unless given
 //   statut N            the exit status (0 by default)
 //   apres PATH          the lines up to `fin` are the file's contents after the run
 //   absent PATH         the file must not exist after the run
@@ -59,6 +61,7 @@ struct Scenario {
   std::vector<std::string> dossiers;
   bool donnee = true;
   std::string entree;
+  std::map<std::string, std::string> environnement;  // variables set for the program
   std::vector<std::pair<std::size_t, std::string>> envois;  // merged output awaited, then bytes sent
   std::string sortie, erreur, fusion;
   int statut = 0;
@@ -200,6 +203,10 @@ void lire(const fs::path& chemin, Scenario& s, int profondeur) {
       s.entree += t;
     } else if (mot == "entree") {
       s.entree = blocTexte(in, nom, numero);
+    } else if (mot == "env") {
+      std::size_t k = reste.find_first_of(" \t");
+      if (k == std::string::npos || k == 0) echec(ou + ": env NAME \"value\" expected");
+      s.environnement[reste.substr(0, k)] = litteraux(reste, k, ou);
     } else if (mot == "statut") {
       s.statut = std::stoi(reste);
     } else if (mot == "apres") {
@@ -246,13 +253,17 @@ struct Resultat {
   bool delai = false;
 };
 
-// Starts the program in `dossier` on the pipes given: standard input from `in`, standard output to
-// `out`, standard error to `err` (to `out` as well when `err` is null). Returns its pid.
-pid_t lancer(const std::string& programme, const fs::path& dossier, int in[2], int out[2], int err[2]) {
+// Starts the program in `dossier` with the scenario's environment on the pipes given: standard
+// input from `in`, standard output to `out`, standard error to `err` (to `out` as well when `err`
+// is null). Returns its pid.
+pid_t lancer(const std::string& programme, const fs::path& dossier, const Scenario& s, int in[2], int out[2],
+             int err[2]) {
   pid_t pid = fork();
   if (pid < 0) echec("fork");
   if (pid == 0) {
     if (chdir(dossier.c_str()) != 0) _exit(127);
+    unsetenv("NO_COLOR");
+    for (const auto& [nom, valeur] : s.environnement) setenv(nom.c_str(), valeur.c_str(), 1);
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(err != nullptr ? err[1] : out[1], 2);
@@ -264,11 +275,13 @@ pid_t lancer(const std::string& programme, const fs::path& dossier, int in[2], i
   return pid;
 }
 
-// Runs the program in `dossier` with `entree` on standard input; merged: one pipe for both outputs.
-Resultat executer(const std::string& programme, const fs::path& dossier, const std::string& entree, bool fusion) {
+// Runs the program in `dossier` with the scenario's standard input; merged: one pipe for both
+// outputs.
+Resultat executer(const std::string& programme, const fs::path& dossier, const Scenario& s, bool fusion) {
+  const std::string& entree = s.entree;
   int in[2], out[2], err[2];
   if (pipe(in) || pipe(out) || (!fusion && pipe(err))) echec("pipe");
-  pid_t pid = lancer(programme, dossier, in, out, fusion ? nullptr : err);
+  pid_t pid = lancer(programme, dossier, s, in, out, fusion ? nullptr : err);
   close(in[0]);
   close(out[1]);
   if (!fusion) close(err[1]);
@@ -319,7 +332,7 @@ std::string executerPasAPas(const std::string& programme, const fs::path& dossie
                             std::string& attente) {
   int in[2], out[2];
   if (pipe(in) || pipe(out)) echec("pipe");
-  pid_t pid = lancer(programme, dossier, in, out, nullptr);
+  pid_t pid = lancer(programme, dossier, s, in, out, nullptr);
   close(in[0]);
   close(out[1]);
   signal(SIGPIPE, SIG_IGN);
@@ -385,7 +398,7 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   fs::path d = preparer(s);
-  Resultat r = executer(programme, d, s.entree, false);
+  Resultat r = executer(programme, d, s, false);
   if (r.delai) { std::cerr << "=== the program did not end within 20 s\n"; ok = false; }
   ok &= comparer("standard output", s.sortie, r.sortie);
   ok &= comparer("standard error", s.erreur, r.erreur);
@@ -416,7 +429,7 @@ int main(int argc, char** argv) {
 
   // The same run again with both outputs in one pipe: the order of the texts.
   fs::path d2 = preparer(s);
-  Resultat m = executer(programme, d2, s.entree, true);
+  Resultat m = executer(programme, d2, s, true);
   ok &= comparer("merged output", s.fusion, m.sortie);
   fs::remove_all(d2);
 

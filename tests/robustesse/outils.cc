@@ -8,9 +8,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -155,6 +158,133 @@ Fin lancer(const std::string& programme, const fs::path& dossier, const std::str
   }
   std::error_code e;
   fs::remove(fichierEntree, e);
+  fs::remove(fichierMemoire, e);
+  return f;
+}
+
+Fin lancerFlux(const std::string& programme, const fs::path& dossier, const Flux& flux, double limite,
+               bool garderSortie, std::optional<long> limiteDonnees) {
+  const fs::path fichierMemoire = dossier / "memoire.txt";
+  int entree[2], sortie[2], erreur[2];
+  if (pipe2(entree, O_CLOEXEC) != 0 || pipe2(sortie, O_CLOEXEC) != 0 || pipe2(erreur, O_CLOEXEC) != 0) {
+    impossible("pipe");
+  }
+  // A program that stops before the end of its input closes the pipe: the writes then fail.
+  signal(SIGPIPE, SIG_IGN);
+
+  using horloge = std::chrono::steady_clock;
+  const auto debut = horloge::now();
+  const pid_t pid = fork();
+  if (pid < 0) impossible("fork");
+  if (pid == 0) {
+    setpgid(0, 0);
+    signal(SIGPIPE, SIG_DFL);  // as a shell starts it, not as this driver runs
+    if (chdir(dossier.c_str()) != 0) _exit(126);
+    const int nulle = open("/dev/null", O_WRONLY);
+    if (nulle < 0) _exit(126);
+    dup2(entree[0], 0);
+    dup2(garderSortie ? sortie[1] : nulle, 1);
+    dup2(erreur[1], 2);
+    if (limiteDonnees) {
+      const rlimit r{static_cast<rlim_t>(*limiteDonnees), static_cast<rlim_t>(*limiteDonnees)};
+      setrlimit(RLIMIT_DATA, &r);
+    }
+    if (aideMesure.empty()) {
+      execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
+    } else {
+      execl(aideMesure.c_str(), aideMesure.c_str(), fichierMemoire.c_str(), programme.c_str(), static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  setpgid(pid, pid);
+  close(entree[0]);
+  close(sortie[1]);
+  close(erreur[1]);
+  int fdEntree = entree[1];
+  fcntl(fdEntree, F_SETFL, O_NONBLOCK);
+
+  // The bytes of the input from position `p` on, into `b`; how many. The repeated part is copied
+  // from a block of the motif, a long stretch at a time.
+  const std::uint64_t total = flux.debut.size() + flux.octets + flux.fin.size();
+  std::string bloc;
+  while (!flux.motif.empty() && bloc.size() < (64u << 10) + flux.motif.size()) bloc += flux.motif;
+  auto morceau = [&](std::uint64_t p, char* b, std::size_t taille) {
+    std::size_t n = 0;
+    while (n < taille && p < total) {
+      std::size_t k = 0;
+      if (p < flux.debut.size()) {
+        k = std::min<std::uint64_t>(taille - n, flux.debut.size() - p);
+        std::memcpy(b + n, flux.debut.data() + p, k);
+      } else if (p < flux.debut.size() + flux.octets) {
+        const std::uint64_t q = p - flux.debut.size();
+        k = std::min<std::uint64_t>({taille - n, flux.octets - q, 64u << 10});
+        std::memcpy(b + n, bloc.data() + q % flux.motif.size(), k);
+      } else {
+        const std::uint64_t q = p - flux.debut.size() - flux.octets;
+        k = std::min<std::uint64_t>(taille - n, flux.fin.size() - q);
+        std::memcpy(b + n, flux.fin.data() + q, k);
+      }
+      n += k;
+      p += k;
+    }
+    return n;
+  };
+
+  Fin f;
+  std::uint64_t envoye = 0;
+  int fdSortie = sortie[0], fdErreur = erreur[0];
+  const auto fin = debut + std::chrono::duration<double>(limite);
+  char b[65536];
+  while (fdSortie >= 0 || fdErreur >= 0) {
+    pollfd p[3];
+    nfds_t n = 0;
+    if (fdEntree >= 0) p[n++] = {fdEntree, POLLOUT, 0};
+    if (fdSortie >= 0) p[n++] = {fdSortie, POLLIN, 0};
+    if (fdErreur >= 0) p[n++] = {fdErreur, POLLIN, 0};
+    if (horloge::now() > fin) {
+      kill(-pid, SIGKILL);
+      f.tue = true;
+      break;
+    }
+    if (poll(p, n, 100) < 0) continue;
+    for (nfds_t i = 0; i < n; ++i) {
+      if (p[i].revents == 0) continue;
+      if (p[i].fd == fdEntree) {
+        const std::size_t k = morceau(envoye, b, sizeof b);
+        const ssize_t w = write(fdEntree, b, k);
+        if (w > 0) envoye += static_cast<std::uint64_t>(w);
+        if ((w < 0 && errno != EAGAIN) || envoye == total) {
+          close(fdEntree);
+          fdEntree = -1;
+        }
+        continue;
+      }
+      const ssize_t r = read(p[i].fd, b, sizeof b);
+      std::string& texte = p[i].fd == fdSortie ? f.sortie : f.erreur;
+      if (r <= 0) {
+        close(p[i].fd);
+        (p[i].fd == fdSortie ? fdSortie : fdErreur) = -1;
+        continue;
+      }
+      texte.append(b, static_cast<std::size_t>(r));
+      if (texte.size() > (2u << 20)) texte.erase(64u << 10, texte.size() - (1u << 20));
+    }
+  }
+  if (fdEntree >= 0) close(fdEntree);
+  if (fdSortie >= 0) close(fdSortie);
+  if (fdErreur >= 0) close(fdErreur);
+  int st = 0;
+  rusage ru{};
+  wait4(pid, &st, 0, &ru);
+  f.secondes = std::chrono::duration<double>(horloge::now() - debut).count();
+  f.rssMaxKo = ru.ru_maxrss;
+  if (!aideMesure.empty()) f.rssMaxKo = std::atol(lire(fichierMemoire).c_str());
+  if (WIFEXITED(st)) f.statut = WEXITSTATUS(st);
+  if (WIFSIGNALED(st)) f.signal = WTERMSIG(st);
+  if (f.erreur.find("Sanitizer") != std::string::npos || f.erreur.find("runtime error:") != std::string::npos) {
+    if (rapportsSanitizer++ == 0) std::cerr << "RAPPORT DE SANITIZER :\n" << f.erreur << "\n";
+  }
+  std::error_code e;
   fs::remove(fichierMemoire, e);
   return f;
 }

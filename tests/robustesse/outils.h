@@ -52,6 +52,21 @@ Fin lancer(const std::string& programme, const fs::path& dossier, const std::str
            bool garderSortie = false, std::optional<long> tuerApres = std::nullopt,
            std::optional<long> limiteFichiers = std::nullopt);
 
+// A standard input made as it is read, never held whole: `debut`, then `octets` bytes repeating
+// `motif` (not empty when `octets` is not 0), then `fin`.
+struct Flux {
+  std::string debut;
+  std::string motif;
+  std::uint64_t octets = 0;
+  std::string fin;
+};
+
+// As `lancer`, on a standard input streamed through a pipe; the program is killed after `limite`
+// seconds. Only the start and the end of a long output are kept. With `limiteDonnees`, the program
+// can take no more than that many bytes of memory for its data: past it, allocations fail.
+Fin lancerFlux(const std::string& programme, const fs::path& dossier, const Flux& flux, double limite,
+               bool garderSortie = false, std::optional<long> limiteDonnees = std::nullopt);
+
 // Every entry of donnee/: regular files with their contents, anything else as "<dossier>" etc.
 std::map<std::string, std::string> contenuDonnees(const fs::path& dossier);
 

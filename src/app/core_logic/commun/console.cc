@@ -2,28 +2,47 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
+
+#include "app/core_logic/commun/couleurs.h"
 
 namespace chariot {
 
 namespace {
-// Writes all of `s`, going on after interruptions; gives up silently on a closed or broken output,
-// where nobody is left to tell.
-void ecrireTout(int fd, const char* s, std::size_t n) {
+// Writes all of `s`, going on after interruptions (and waiting on an output left non-blocking);
+// false when the output is closed or broken.
+bool ecrireTout(int fd, const char* s, std::size_t n) {
   while (n > 0) {
     ssize_t k = ::write(fd, s, n);
     if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return;
+    if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
+    if (k <= 0) return false;
     s += k;
     n -= static_cast<std::size_t>(k);
   }
+  return true;
 }
 }  // namespace
+
+Ecran::~Ecran() {
+  if (!ferme_ && fd_ >= 0) ecrireTout(fd_, tampon_.data(), taille_);
+}
+
+void Ecran::ecrire(const char* s, std::size_t n) {
+  if (ferme_ || fd_ < 0 || ecrireTout(fd_, s, n)) return;
+  ferme_ = true;
+  throw EcranFerme{};
+}
 
 void Ecran::ajouterApresVidage(std::string_view s) {
   vider();
   if (s.size() > tampon_.size()) {
-    ecrireTout(fd_, s.data(), s.size());
+    ecrire(s.data(), s.size());
     return;
   }
   std::memcpy(tampon_.data(), s.data(), s.size());
@@ -31,15 +50,33 @@ void Ecran::ajouterApresVidage(std::string_view s) {
 }
 
 void Ecran::vider() {
-  ecrireTout(fd_, tampon_.data(), taille_);
+  const std::size_t n = taille_;
   taille_ = 0;
+  ecrire(tampon_.data(), n);
 }
 
-Console::Console(int entree, int sortie, int erreur)
-    : fdEntree_(entree), fdErreur_(erreur), sortie_(sortie), entree_(entree, this) {}
+Console::Console(int entree, int sortie, int erreur, bool sansCouleurs)
+    : fdEntree_(entree), fdErreur_(erreur), sansCouleurs_(sansCouleurs), sortie_(sortie), entree_(entree, this) {}
+
+void Console::afficherSansCouleurs(std::string_view format, std::initializer_list<Argument> args) {
+  struct Filtre {
+    Ecran& ecran;
+    void ajouter(std::string_view s) {
+      sansCouleurs(s, [this](std::string_view morceau) { ecran.ajouter(morceau); });
+    }
+  } filtre{sortie_};
+  formater(filtre, format, args);
+}
 
 void Console::signalerTexte(std::string_view texte) {
   sortie_.vider();
+  if (sansCouleurs_ && texte.find('\033') != std::string_view::npos) {
+    // One write still, so that the message is not cut by what another writer puts in between.
+    std::string t;
+    sansCouleurs(texte, [&t](std::string_view morceau) { t.append(morceau); });
+    ecrireTout(fdErreur_, t.data(), t.size());
+    return;
+  }
   ecrireTout(fdErreur_, texte.data(), texte.size());
 }
 

@@ -6,13 +6,15 @@
 // they were written. Standard error is written at once.
 //
 // Answers are read by the rules of C's formatted input (see lecteur.h). When standard input ends,
-// every read throws FinDeSaisie: the session stops where it is and saves nothing.
+// every read throws FinDeSaisie: the session stops where it is and saves nothing. When standard
+// output can no longer be written, the write that finds it out throws EcranFerme, to the same end.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,13 +26,19 @@ namespace chariot {
 // Thrown by every read of the console when standard input has ended.
 struct FinDeSaisie {};
 
-// A descriptor written to through a buffer; what it holds goes out on vider().
+// Thrown by the console's writes when standard output fails (the reader of a pipe has quit, the
+// disk is full): nobody sees the screen any more.
+struct EcranFerme {};
+
+// A descriptor written to through a buffer; what it holds goes out on vider(). A negative
+// descriptor is a screen nobody looks at: what is written is dropped.
 class Ecran {
  public:
   explicit Ecran(int fd) : fd_(fd) {}
   Ecran(const Ecran&) = delete;
   Ecran& operator=(const Ecran&) = delete;
-  ~Ecran() { vider(); }
+  // Writes out what is still held, if it can; never throws.
+  ~Ecran();
 
   void ajouter(std::string_view s) {
     // The common case, a piece of a line, stays inline: a screen is written piece by piece.
@@ -41,20 +49,26 @@ class Ecran {
     }
     ajouterApresVidage(s);
   }
+  // Writes out what the buffer holds. The first write that fails throws EcranFerme; from then on
+  // everything is dropped.
   void vider();
 
  private:
   void ajouterApresVidage(std::string_view s);
+  void ecrire(const char* s, std::size_t n);  // throws EcranFerme on a failure
 
   int fd_;
+  bool ferme_ = false;
   std::size_t taille_ = 0;
   std::array<char, 65536> tampon_{};
 };
 
 class Console final : private Lecteur::AvantAttente {
  public:
-  // Talks on the three open descriptors given (0, 1 and 2 for the program), closing none.
-  Console(int entree = 0, int sortie = 1, int erreur = 2);
+  // Talks on the three open descriptors given (0, 1 and 2 for the program), closing none. With
+  // `sansCouleurs`, the colour sequences of the messages are left out of everything written
+  // (see couleurs.h).
+  Console(int entree = 0, int sortie = 1, int erreur = 2, bool sansCouleurs = false);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   ~Console() = default;
@@ -62,6 +76,10 @@ class Console final : private Lecteur::AvantAttente {
   // Writes a text on standard output.
   template <class... A>
   void afficher(FormatDe<A...> f, const A&... args) {
+    if (sansCouleurs_) [[unlikely]] {
+      afficherSansCouleurs(f.texte(), {Argument(args)...});
+      return;
+    }
     formater(sortie_, f.texte(), {Argument(args)...});
   }
   // Writes a text on standard error, after all that standard output holds.
@@ -78,6 +96,7 @@ class Console final : private Lecteur::AvantAttente {
     t.ecrire<A...>(f, args...);
     signalerTexte(t.contenu());
   }
+  // The same for a text already built, written whole at once.
   void signalerTexte(std::string_view texte);
   // Tells on standard error a problem with the data files that is not a refused answer: in red in
   // the client interface, plain in the manager's, like the other messages of each. `f` ends
@@ -101,7 +120,8 @@ class Console final : private Lecteur::AvantAttente {
   bool lireEntier(std::int32_t& v) { return verifier(entree_.lireEntier(v)); }
   bool lireReel(float& v) { return verifier(entree_.lireReel(v)); }
   bool lireDouble(double& v) { return verifier(entree_.lireDouble(v)); }
-  void lireMot(std::string& mot) { verifier(entree_.lireMot(mot)); }
+  // A word, of which only the first `garder` bytes are kept (see Lecteur::lireMot).
+  void lireMot(std::string& mot, std::size_t garder) { verifier(entree_.lireMot(mot, garder)); }
   // Drops the rest of the current line, its line end included.
   void ignorerLigne() { verifier(entree_.ignorerLigne()); }
 
@@ -111,6 +131,7 @@ class Console final : private Lecteur::AvantAttente {
 
  private:
   void avantAttente() override { sortie_.vider(); }
+  void afficherSansCouleurs(std::string_view format, std::initializer_list<Argument> args);
   bool verifier(Lu r) {
     if (r == Lu::Fin) throw FinDeSaisie{};
     return r == Lu::Oui;
@@ -119,6 +140,7 @@ class Console final : private Lecteur::AvantAttente {
   int fdEntree_;
   int fdErreur_;
   bool alertesEnRouge_ = false;
+  bool sansCouleurs_;
   Ecran sortie_;
   Lecteur entree_;
 };

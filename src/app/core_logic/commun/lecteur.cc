@@ -1,5 +1,6 @@
 #include "app/core_logic/commun/lecteur.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -73,87 +74,156 @@ Lu Lecteur::lireEntier(std::int32_t& v) {
   return Lu::Oui;
 }
 
-Lu Lecteur::lireTexteReel(std::string& texte) {
+namespace {
+// Significant digits kept of a real. Every rounding to float or double is decided by the first 767
+// significant digits and whether any later digit is not 0: the halfway points between neighbouring
+// doubles have no more digits than that.
+constexpr std::size_t CHIFFRES_GARDES = 800;
+// Bounds of the exponent handed on: with that many digits, any real beyond them is 0 or infinite.
+constexpr std::int64_t EXPOSANT_MAX = 100000;
+// Where an exponent as typed stops growing: far beyond EXPOSANT_MAX, and no overflow.
+constexpr std::int64_t EXPOSANT_SATURE = std::int64_t{1} << 40;
+}  // namespace
+
+// The text of a real as strtod reads it, cut to what decides its value: the sign, the significant
+// digits kept, a final 1 when a dropped digit was not 0, and the exponent that puts them in place.
+struct Lecteur::TexteReel {
+  // Sign, "0x", the digits with their final 1, "e-" or "p-", the exponent, the NUL; only the part
+  // written is ever read.
+  std::array<char, CHIFFRES_GARDES + 32> texte;
+  std::size_t taille = 0;
+  void ajouter(char c) { texte[taille++] = c; }
+  const char* terminer() {
+    texte[taille] = '\0';
+    return texte.data();
+  }
+};
+
+Lu Lecteur::lireTexteReel(TexteReel& t) {
   if (!sauterBlancs()) return Lu::Fin;
   int c = voir();
-  auto prendre = [&] {
-    texte.push_back(static_cast<char>(c));
+  auto suivant = [&] {
     avancer();
     c = voir();
   };
-  if (c == '+' || c == '-') prendre();
+  bool negatif = false;
+  if (c == '+' || c == '-') {
+    negatif = c == '-';
+    suivant();
+  }
   // "0x1.8p1" is read in hexadecimal, as C's reading does.
   bool hexa = false;
   bool chiffre = false;
   if (c == '0') {
-    prendre();
+    suivant();
     chiffre = true;
     if (c == 'x' || c == 'X') {
-      prendre();
+      suivant();
       hexa = true;
       chiffre = false;
     }
   }
   auto estChiffreDuNombre = [&](int x) { return hexa ? std::isxdigit(x) != 0 : estChiffre(x); };
-  while (estChiffreDuNombre(c)) {
-    prendre();
-    chiffre = true;
+  if (negatif) t.ajouter('-');
+  if (hexa) {
+    t.ajouter('0');
+    t.ajouter('x');
   }
-  if (c == '.') {
-    prendre();
-    while (estChiffreDuNombre(c)) {
-      prendre();
-      chiffre = true;
+  // The value is (the digits kept) * base^decalage, base 10, or 2 for the hexadecimal ones.
+  const std::int64_t pas = hexa ? 4 : 1;
+  std::size_t n = 0;
+  std::int64_t decalage = 0;
+  bool resteNonNul = false;
+  auto prendreChiffre = [&](bool apresLePoint) {
+    if (n == 0 && c == '0') {
+      if (apresLePoint) decalage -= pas;
+    } else if (n < CHIFFRES_GARDES) {
+      t.ajouter(static_cast<char>(c));
+      ++n;
+      if (apresLePoint) decalage -= pas;
+    } else {
+      if (!apresLePoint) decalage += pas;
+      resteNonNul |= c != '0';
     }
+    chiffre = true;
+    suivant();
+  };
+  while (estChiffreDuNombre(c)) prendreChiffre(false);
+  if (c == '.') {
+    suivant();
+    while (estChiffreDuNombre(c)) prendreChiffre(true);
   }
   if (!chiffre) return Lu::Non;
+  std::int64_t exposant = 0;
   if (hexa ? (c == 'p' || c == 'P') : (c == 'e' || c == 'E')) {
     // As C's reading: "12e" gives 12, the "e" being used up.
-    std::string exposant(1, static_cast<char>(c));
-    avancer();
-    c = voir();
+    suivant();
+    bool exposantNegatif = false;
     if (c == '+' || c == '-') {
-      exposant.push_back(static_cast<char>(c));
-      avancer();
+      exposantNegatif = c == '-';
+      suivant();
     }
-    bool chiffreExposant = false;
-    while (estChiffre(c = voir())) {
-      exposant.push_back(static_cast<char>(c));
-      avancer();
-      chiffreExposant = true;
+    while (estChiffre(c)) {
+      if (exposant < EXPOSANT_SATURE) exposant = exposant * 10 + (c - '0');
+      suivant();
     }
-    if (chiffreExposant) texte += exposant;
+    if (exposantNegatif) exposant = -exposant;
   }
+
+  if (n == 0) {
+    // Only zeros: 0, with its sign.
+    t.taille = negatif ? 1 : 0;
+    t.ajouter('0');
+    return Lu::Oui;
+  }
+  if (resteNonNul) {
+    // Strictly between the digits kept and the next number of as many digits, as the real is.
+    t.ajouter('1');
+    decalage -= pas;
+  }
+  t.ajouter(hexa ? 'p' : 'e');
+  std::int64_t e = std::clamp(exposant + decalage, -EXPOSANT_MAX, EXPOSANT_MAX);
+  if (e < 0) {
+    t.ajouter('-');
+    e = -e;
+  }
+  char inverse[24];
+  std::size_t k = 0;
+  do {
+    inverse[k++] = static_cast<char>('0' + e % 10);
+    e /= 10;
+  } while (e > 0);
+  while (k > 0) t.ajouter(inverse[--k]);
   return Lu::Oui;
 }
 
 Lu Lecteur::lireReel(float& v) {
-  std::string texte;
+  TexteReel texte;
   Lu r = lireTexteReel(texte);
   if (r != Lu::Oui) return r;
-  float x = std::strtof(texte.c_str(), nullptr);
+  float x = std::strtof(texte.terminer(), nullptr);
   if (!std::isfinite(x)) return Lu::Non;
   v = x;
   return Lu::Oui;
 }
 
 Lu Lecteur::lireDouble(double& v) {
-  std::string texte;
+  TexteReel texte;
   Lu r = lireTexteReel(texte);
   if (r != Lu::Oui) return r;
-  double x = std::strtod(texte.c_str(), nullptr);
+  double x = std::strtod(texte.terminer(), nullptr);
   if (!std::isfinite(x)) return Lu::Non;
   v = x;
   return Lu::Oui;
 }
 
-Lu Lecteur::lireMot(std::string& mot) {
+Lu Lecteur::lireMot(std::string& mot, std::size_t garder) {
   mot.clear();
   if (!sauterBlancs()) return Lu::Fin;
   for (;;) {
     std::size_t i = debut_;
     while (i < fin_ && !estBlanc(static_cast<unsigned char>(tampon_[i]))) ++i;
-    mot.append(tampon_.data() + debut_, i - debut_);
+    mot.append(tampon_.data() + debut_, std::min(i - debut_, garder - mot.size()));
     debut_ = i;
     if (debut_ < fin_ || voir() < 0) return Lu::Oui;
   }

@@ -41,12 +41,14 @@ class Lecteur {
   Lu lireEntier(std::int32_t& v);
   // A real in decimal notation ("." as the point; optional sign, fraction and exponent), rounded
   // once to single precision; Non when none comes or it is not a finite single-precision value
-  // ("inf", "nan" and "1e39" are not numbers here).
+  // ("inf", "nan" and "1e39" are not numbers here). A real of any length is read in bounded memory
+  // and rounds as the whole of its text would.
   Lu lireReel(float& v);
   // The same, read in double precision; Non also when it is not finite.
   Lu lireDouble(double& v);
-  // A run of non-white-space bytes, stored whole.
-  Lu lireMot(std::string& mot);
+  // A run of non-white-space bytes, read whole; only its first `garder` bytes are stored, so that
+  // a word of any length takes no more memory than the check it is read for.
+  Lu lireMot(std::string& mot, std::size_t garder = std::string::npos);
   // Drops bytes up to and including the next line end; Fin when the stream ends first.
   Lu ignorerLigne();
   // Skips white space; true when nothing else is left in the stream.
@@ -61,7 +63,8 @@ class Lecteur {
   void avancer() { ++debut_; }
   bool remplir();
   bool sauterBlancs();  // false at the end
-  Lu lireTexteReel(std::string& texte);
+  struct TexteReel;
+  Lu lireTexteReel(TexteReel& texte);
 
   int fd_;
   AvantAttente* avant_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -131,6 +132,97 @@ TEST(Lecteur, DoubleGardeLaDoublePrecision) {
   ASSERT_EQ((*o).lireDouble(v), Lu::Oui);
   EXPECT_EQ(v, 1e39);
   EXPECT_EQ((*o).lireDouble(v), Lu::Non);
+}
+
+std::string fois(char c, std::size_t n) { return std::string(n, c); }
+
+struct CasLong {
+  const char* nom;
+  std::string texte;  // the number, followed by " x" in the test
+  double attenduDouble;  // what the C library reads it as (infinite: not a number here)
+  float attenduFloat;
+};
+
+// Numbers far longer than what decides their rounding: each reads as the C library reads its whole
+// text, and uses up the whole number.
+TEST(Lecteur, UnNombreDeToutesLongueursArrondiCommeSonTexteEntier) {
+  const double inf = HUGE_VAL;
+  const float inff = HUGE_VALF;
+  const double unPlus = std::nextafter(1.0, 2.0);
+  const float unPlusF = std::nextafter(1.0f, 2.0f);
+  // 1 + 2^-53 and 1 + 2^-24: halfway between 1 and the next double, the next float.
+  const std::string milieuDouble = "1.00000000000000011102230246251565404236316680908203125";
+  const std::string milieuFloat = "1.000000059604644775390625";
+  const CasLong cas[] = {
+      {"0.1 suivi de milliers de zéros puis d'un 1", "0.1" + fois('0', 5000) + "1", 0.1, 0.1f},
+      {"1 suivi d'un million de zéros, exposant -1000000", "1" + fois('0', 1000000) + "e-1000000", 1.0, 1.0f},
+      {"un million de zéros après le point, puis 25", "0." + fois('0', 1000000) + "25e1000002", 25.0, 25.0f},
+      {"un million de zéros en tête", fois('0', 1000000) + "1.5", 1.5, 1.5f},
+      {"juste au-dessus du milieu, loin après le point", milieuDouble + fois('0', 3000) + "1", unPlus, 1.0f},
+      {"exactement au milieu : au pair", milieuDouble + fois('0', 3000), 1.0, 1.0f},
+      {"juste au-dessus du milieu des float", milieuFloat + fois('0', 3000) + "1", 1.000000059604644775390625, unPlusF},
+      {"juste en dessous du milieu", "1.00000000000000011102230246251565404236316680908203124" + fois('9', 3000),
+       1.0, 1.0f},
+      {"exposant de 10 000 chiffres", "2e" + fois('0', 10000) + "3", 2000.0, 2000.0f},
+      {"exposant immense", "1e" + fois('9', 5000), inf, inff},
+      {"exposant immense négatif", "1e-" + fois('9', 5000), 0.0, 0.0f},
+      {"partie entière de 400 chiffres", "1" + fois('0', 400), inf, inff},
+      {"partie entière de 300 chiffres", "1" + fois('0', 300), 1e300, inff},
+      {"sous-normal", "4.9406564584124654417656879286822137236505980" + fois('7', 2000) + "e-324",
+       4.9406564584124654e-324, 0.0f},
+      {"hexadécimal : 2000 zéros puis p-8000", "0x1" + fois('0', 2000) + "p-8000", 1.0, 1.0f},
+      {"hexadécimal : au-dessus du milieu", "0x1.00000000000008" + fois('0', 3000) + "1", unPlus, 1.0f},
+      {"hexadécimal : au milieu", "0x1.00000000000008" + fois('0', 3000), 1.0, 1.0f},
+  };
+  for (const CasLong& c : cas) {
+    const std::string texte = c.texte + " x\n";
+    // The C library on the whole text is the reference; the cases above say which way each goes.
+    const double parC = std::strtod(c.texte.c_str(), nullptr);
+    const float parCf = std::strtof(c.texte.c_str(), nullptr);
+    EXPECT_EQ(parC, c.attenduDouble) << c.nom;
+    EXPECT_EQ(parCf, c.attenduFloat) << c.nom;
+
+    Octets od(texte);
+    double d = -7;
+    EXPECT_EQ((*od).lireDouble(d), std::isinf(parC) ? Lu::Non : Lu::Oui) << c.nom;
+    if (!std::isinf(parC)) {
+      EXPECT_EQ(d, parC) << c.nom;
+    }
+    EXPECT_EQ(od.reste(), "x|") << c.nom;
+
+    Octets of(texte);
+    float f = -7;
+    EXPECT_EQ((*of).lireReel(f), std::isinf(parCf) ? Lu::Non : Lu::Oui) << c.nom;
+    if (!std::isinf(parCf)) {
+      EXPECT_EQ(f, parCf) << c.nom;
+    }
+    EXPECT_EQ(of.reste(), "x|") << c.nom;
+  }
+}
+
+TEST(Lecteur, ZerosSigneGarde) {
+  Octets o("-" + fois('0', 100000) + ".000 0.000e99999999999999999999\n");
+  double v = 1;
+  ASSERT_EQ((*o).lireDouble(v), Lu::Oui);
+  EXPECT_EQ(v, 0.0);
+  EXPECT_TRUE(std::signbit(v));
+  ASSERT_EQ((*o).lireDouble(v), Lu::Oui);
+  EXPECT_EQ(v, 0.0);
+  EXPECT_FALSE(std::signbit(v));
+}
+
+TEST(Lecteur, MotNeGardeQueLeDebutDemandeMaisLitLeMotEntier) {
+  const std::string long_(200000, 'b');
+  Octets o("abcdef ghi\n" + long_ + "c fin");
+  std::string mot = "ancien";
+  ASSERT_EQ((*o).lireMot(mot, 3), Lu::Oui);
+  EXPECT_EQ(mot, "abc");
+  ASSERT_EQ((*o).lireMot(mot, 0), Lu::Oui);
+  EXPECT_EQ(mot, "");
+  ASSERT_EQ((*o).lireMot(mot, 21), Lu::Oui);  // over several fills of the buffer
+  EXPECT_EQ(mot, std::string(21, 'b'));
+  ASSERT_EQ((*o).lireMot(mot, 21), Lu::Oui);
+  EXPECT_EQ(mot, "fin");
 }
 
 TEST(Lecteur, MotLitUnMotEntierQuelleQueSoitSaLongueur) {

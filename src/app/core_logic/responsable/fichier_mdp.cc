@@ -19,8 +19,6 @@ void couperAuZero(std::string& mot) {
   if (auto zero = mot.find('\0'); zero != std::string::npos) mot.resize(zero);
 }
 
-namespace {
-// The stored word and shift; false when the file cannot be opened or does not begin with them.
 bool lireFichierMDP(std::string& stocke, std::int32_t& decalage) {
   // Not blocking on the open, and reading only a regular file: a pipe in its place must not hang
   // the login. Read under the data lock, so that a password change is seen whole or not at all.
@@ -34,15 +32,18 @@ bool lireFichierMDP(std::string& stocke, std::int32_t& decalage) {
   couperAuZero(stocke);
   return lu;
 }
-}  // namespace
+
+std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage) {
+  couperAuZero(mdp);
+  dechiffrerCesar(mdp, decalage);
+  return stocke == mdp ? 0 : -2;
+}
 
 std::int32_t decodageMDP(std::string& mdp) {
   std::string stocke;
   std::int32_t decalage = 0;
   if (!lireFichierMDP(stocke, decalage)) return -1;
-  couperAuZero(mdp);
-  dechiffrerCesar(mdp, decalage);
-  return stocke == mdp ? 0 : -2;
+  return verifierMDP(mdp, stocke, decalage);
 }
 
 std::int32_t enregistrerMotDePasse(Console& c, std::string& mdp, std::int32_t decalage) {

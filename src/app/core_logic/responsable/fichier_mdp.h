@@ -14,6 +14,12 @@ namespace chariot {
 // the result is -1, `mdp` holds the typed word shifted with the stored shift. Prints nothing.
 std::int32_t decodageMDP(std::string& mdp);
 
+// The two steps of decodageMDP, for a login that reads the file before the answer. The stored word
+// (up to its first NUL byte) and the shift; false when decodageMDP would give -1.
+bool lireFichierMDP(std::string& stocke, std::int32_t& decalage);
+// The typed password checked against them: 0 right, -2 wrong, `mdp` left shifted.
+std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage);
+
 // Shifts `mdp` in place and replaces the file with it and `decalage` (a new file gets mode 0600: it
 // holds a secret). Returns 0; or -1 when the file cannot be written, after "Erreur lors de
 // l'ouverture du fichier.\n" on standard error, `mdp` left unshifted and the file as it was.

@@ -9,9 +9,14 @@ namespace chariot {
 
 std::int32_t affichageConnexion(Console& c) {
   c.afficher("Entrer le mot de passe responsable : ");
+  // The file is read before the answer: of a typed word of any length, one byte more than the
+  // stored word is enough to tell them apart.
+  std::string stocke;
+  std::int32_t decalage = 0;
+  const bool fichierLu = lireFichierMDP(stocke, decalage);
   std::string saisi;
-  lireMotMasque(c, saisi);
-  const std::int32_t resultat = decodageMDP(saisi);
+  lireMotMasque(c, saisi, fichierLu ? stocke.size() + 1 : 0);
+  const std::int32_t resultat = fichierLu ? verifierMDP(saisi, stocke, decalage) : -1;
   if (resultat == 0) {
     c.afficher("+--------------------------------------------+\n");
     c.afficher("|| Mot de passe correct, bienvenue patron ! ||\n");

@@ -24,8 +24,10 @@ std::int32_t affichModifMDP(Console& c) {
 
   // A word is any run of non-blank bytes, so every entry reads one: the entries need no retry.
   c.afficher("Veuillez entrer le nouveau mot de passe.\n\n\tMAXIXMUM 20 CARACTERES ET SEULEMENT DES LETTRES\n\t");
+  // One byte beyond the longest password tells "trop long", and a second entry that long can
+  // equal no accepted first one: no more of either is kept.
   std::string nouveau;
-  lireMotMasque(c, nouveau);
+  lireMotMasque(c, nouveau, LONGUEUR_MAX_MDP + 1);
   // Measured as the stored password will be: up to its first NUL byte.
   if (std::string_view(nouveau.c_str()).size() > LONGUEUR_MAX_MDP) {
     c.afficher("\t /!/ Mot de passe trop long /!/ \n");
@@ -33,7 +35,7 @@ std::int32_t affichModifMDP(Console& c) {
   }
   c.afficher("Veuillez entrer à nouveau le mot de passe.\n\t");
   std::string confirmation;
-  lireMotMasque(c, confirmation);
+  lireMotMasque(c, confirmation, LONGUEUR_MAX_MDP + 1);
 
   c.afficher("\t Veuillez entrer le nouveau décalage\n");
   const std::int32_t decalage = lireEntierEntre(c, 0, ENTIER_MAX, "\t Veuillez entrer un nombre valide : ");

@@ -5,17 +5,22 @@
 // goes on on a new line as after any other answer. The terminal's settings are put back on every
 // way out: the word read, the end of input (FinDeSaisie), and an interruption signal (Ctrl-C,
 // SIGTERM...), whose handler puts them back before the signal ends the program as it would have.
-// When standard input is not a terminal nothing changes at all.
+// A stop (Ctrl-Z) puts them back too while the program is stopped; once it is continued in the
+// foreground, the entry is hidden again. The terminal drops the line typed before Ctrl-Z, as for
+// any program, so the whole word is typed again after it. When standard input is not a terminal
+// nothing changes at all.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/core_logic/commun/console.h"
 
 namespace chariot {
 
-// Reads one word, whole, from the console (as Console::lireMot), hidden when typed on a terminal.
-// The word is kept up to its first NUL byte, as a C string holds it.
-void lireMotMasque(Console& c, std::string& mot);
+// Reads one word from the console (as Console::lireMot), hidden when typed on a terminal. Of the
+// word, only its first `garder` bytes are kept, then up to its first NUL byte, as a C string holds
+// it.
+void lireMotMasque(Console& c, std::string& mot, std::size_t garder);
 
 }  // namespace chariot

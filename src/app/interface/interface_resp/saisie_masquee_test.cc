@@ -1,5 +1,6 @@
 // The hidden password entry on a pseudo-terminal: nothing typed is echoed but the line end, and
-// the terminal's settings come back after the word, after the end of input and after Ctrl-C.
+// the terminal's settings come back after the word, after the end of input and after Ctrl-C; after
+// Ctrl-Z they are the shell's while the program is stopped, and the entry is hidden again at fg.
 #include "app/interface/interface_resp/saisie_masquee.h"
 
 #include <fcntl.h>
@@ -7,13 +8,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+
+#include "app/interface/interface_resp/connexion.h"
 
 namespace chariot {
 namespace {
@@ -83,15 +89,99 @@ class SaisieMasquee : public ::testing::Test {
     ~MotEnSortant() { terminal.taper("fin\n"); }
   };
 
+  // The login run as a shell runs a job: a shell process leads a session on the terminal and starts
+  // the program in a process group of its own, in the foreground. Ctrl-Z is typed in the middle of
+  // the password; the shell takes the terminal back (putting back its own settings first when
+  // `shellRemetSesReglages`, as some shells do), then, at the test's word, gives it to the program
+  // again and continues it, as fg does. The whole password is then typed again.
+  void ctrlZPuisFg(bool shellRemetSesReglages);
+
   int maitre_ = -1;
   int esclave_ = -1;
   termios avant_{};
 };
 
+// Reads one byte from `fd`, waiting at most 5 s; 0 when none came.
+char attendreOctet(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  char c = 0;
+  if (::poll(&p, 1, 5000) <= 0 || ::read(fd, &c, 1) != 1) return 0;
+  return c;
+}
+
+void SaisieMasquee::ctrlZPuisFg(bool shellRemetSesReglages) {
+  namespace fs = std::filesystem;
+  char modele[] = "/tmp/chariot-ctrlz-XXXXXX";
+  ASSERT_NE(::mkdtemp(modele), nullptr);
+  const fs::path dossier = modele;
+  fs::create_directory(dossier / "donnee");
+  std::ofstream(dossier / "donnee/mdp.txt") << "Chariot2027 0";
+
+  int versTest[2], versShell[2];
+  ASSERT_EQ(::pipe(versTest), 0);
+  ASSERT_EQ(::pipe(versShell), 0);
+  const pid_t shell = ::fork();
+  ASSERT_GE(shell, 0);
+  if (shell == 0) {
+    ::setsid();
+    if (::ioctl(esclave_, TIOCSCTTY, 0) != 0) ::_exit(10);
+    ::signal(SIGTTOU, SIG_IGN);  // a shell sets the terminal from the background
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      ::tcsetpgrp(esclave_, ::getpid());
+      ::signal(SIGTTOU, SIG_DFL);
+      if (::chdir(dossier.c_str()) != 0) ::_exit(11);
+      Console c(esclave_, esclave_, esclave_);
+      const std::int32_t r = affichageConnexion(c);
+      c.vider();
+      ::_exit(r == 0 ? 0 : 12);
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(esclave_, job);
+    int statut = 0;
+    if (::waitpid(job, &statut, WUNTRACED) != job || !WIFSTOPPED(statut)) ::_exit(13);
+    if (shellRemetSesReglages) ::tcsetattr(esclave_, TCSANOW, &avant_);
+    ::tcsetpgrp(esclave_, ::getpgrp());
+    const char arrete = WSTOPSIG(statut) == SIGTSTP ? 'T' : '?';
+    if (::write(versTest[1], &arrete, 1) != 1 || attendreOctet(versShell[0]) != 'F') ::_exit(14);
+    ::tcsetpgrp(esclave_, job);
+    ::kill(-job, SIGCONT);
+    if (::waitpid(job, &statut, 0) != job) ::_exit(15);
+    ::_exit(WIFEXITED(statut) ? WEXITSTATUS(statut) : 16);
+  }
+  ::close(versTest[1]);
+  ::close(versShell[0]);
+
+  ASSERT_TRUE(attendreEchoCoupe());
+  taper("Char");
+  taper("\x1a");  // Ctrl-Z
+  EXPECT_EQ(attendreOctet(versTest[0]), 'T');
+  // Stopped: the terminal is the shell's, echo on.
+  EXPECT_NE(drapeaux() & ECHO, 0u);
+  ASSERT_EQ(::write(versShell[1], "F", 1), 1);
+  // Continued in the foreground: hidden again before anything is typed.
+  EXPECT_TRUE(attendreEchoCoupe());
+  taper("Chariot2027\n");
+  int statut = 0;
+  ASSERT_EQ(::waitpid(shell, &statut, 0), shell);
+  EXPECT_TRUE(WIFEXITED(statut));
+  EXPECT_EQ(WEXITSTATUS(statut), 0) << "the login refused the password";
+  EXPECT_EQ(ecran(),
+            "Entrer le mot de passe responsable : \r\n"
+            "+--------------------------------------------+\r\n"
+            "|| Mot de passe correct, bienvenue patron ! ||\r\n"
+            "+--------------------------------------------+\r\n");
+  verifierReglagesRendus();
+  ::close(versTest[0]);
+  ::close(versShell[1]);
+  fs::remove_all(dossier);
+}
+
 TEST_F(SaisieMasquee, LeMotTapeNestPasAffiche) {
   Console c(esclave_, -1, -1);
   std::string mot;
-  std::jthread lecture([&] { lireMotMasque(c, mot); });
+  std::jthread lecture([&] { lireMotMasque(c, mot, 64); });
   MotEnSortant debloquer{*this};
   ASSERT_TRUE(attendreEchoCoupe());
   taper("secret\n");
@@ -111,7 +201,7 @@ TEST_F(SaisieMasquee, FinDeSaisieRendLesReglages) {
   std::jthread lecture([&] {
     std::string mot;
     try {
-      lireMotMasque(c, mot);
+      lireMotMasque(c, mot, 64);
     } catch (const FinDeSaisie&) {
       fin = true;
     }
@@ -131,7 +221,7 @@ TEST_F(SaisieMasquee, CtrlCRendLesReglagesPuisArreteLeProgramme) {
     Console c(esclave_, -1, -1);
     std::string mot;
     try {
-      lireMotMasque(c, mot);
+      lireMotMasque(c, mot, 64);
     } catch (...) {
     }
     ::_exit(0);  // reached only if the signal did not end the program
@@ -150,6 +240,10 @@ TEST_F(SaisieMasquee, CtrlCRendLesReglagesPuisArreteLeProgramme) {
   }
   verifierReglagesRendus();
 }
+
+TEST_F(SaisieMasquee, CtrlZRendLesReglagesPuisFgMasqueDeNouveau) { ctrlZPuisFg(false); }
+
+TEST_F(SaisieMasquee, CtrlZSousUnShellQuiRemetSesReglages) { ctrlZPuisFg(true); }
 
 }  // namespace
 }  // namespace chariot

@@ -1,0 +1,116 @@
+// Answers without end: a gibibyte streamed as one password, one menu answer, one number. The
+// program must read them through, end normally, within a time bound, with a peak memory that
+// stays under a bound far below what it reads, and change no data file it was not asked to.
+// Then memory that runs out (a password file too large for the memory left to the program): a
+// notice and status 1, not an abort.
+//
+//   robustesse_reponses_sans_fin PROGRAM MEASURING_HELPER MEMORY_MB SECONDS [--sanitiseurs]
+//
+// With --sanitiseurs (a build with AddressSanitizer, which needs memory of its own far beyond any
+// limit), the run out of memory is left out.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "outils.h"
+
+using namespace robustesse;
+
+namespace {
+
+const std::uint64_t UN_GIO = std::uint64_t{1} << 30;
+
+// Client 7 sets up without a budget; the session then quits answering 0 to the deduction.
+const std::string CLIENT = "2\n7\n0\n1\n1\n";
+const std::string QUITTER_CLIENT = "9\n0\n";
+const std::string RESP = "1\npanier2026\n";
+
+const std::map<std::string, std::string> DONNEES = {
+    {"donnee/articles.txt", "\t 101\t  9.00\t 9.50\t 3.20\n"},
+    {"donnee/client.txt", "7 4.50 0\n1 12.40 0\n"},
+    {"donnee/mdp.txt", MDP},
+};
+const std::vector<std::string> TOUS = {"donnee/articles.txt", "donnee/client.txt", "donnee/mdp.txt"};
+const std::vector<std::string> SAUF_CLIENTS = {"donnee/articles.txt", "donnee/mdp.txt"};
+const std::vector<std::string> MDP_SEUL = {"donnee/mdp.txt"};
+
+struct Cas {
+  std::string nom;
+  Flux entree;
+  std::string dansSortie;            // a text that must appear on standard output
+  std::string dansErreur;            // a text that must appear on standard error
+  std::vector<std::string> intacts;  // data files that must not change
+};
+
+const std::vector<Cas> CAS = {
+    // Right at its start, then endless: still refused, however much follows.
+    {"mot de passe d'1 Gio commençant par le bon", {"1\npanier2026", "a", UN_GIO, "\n"}, "Mot de passe incorrect",
+     "", TOUS},
+    {"menu client : réponse d'1 Gio de chiffres", {CLIENT, "7", UN_GIO, "\n" + QUITTER_CLIENT}, "Au revoir !\n",
+     "ERREUR : Veuillez entrer un choix valide", SAUF_CLIENTS},
+    {"nouveau mot de passe d'1 Gio", {RESP + "11\n0\n", "b", UN_GIO, "\n12\n"}, "Mot de passe trop long", "",
+     MDP_SEUL},
+    {"volume d'1 Gio de décimales", {"2\n7\n0\n0.", "7", UN_GIO, "\n1\n" + QUITTER_CLIENT}, "Au revoir !\n", "",
+     SAUF_CLIENTS},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool sanitiseurs = argc == 6 && std::string(argv[5]) == "--sanitiseurs";
+  if (argc != 5 && !sanitiseurs) {
+    std::cerr << "usage: robustesse_reponses_sans_fin PROGRAMME AIDE_MESURE MEMOIRE_MO SECONDES [--sanitiseurs]\n";
+    return 2;
+  }
+  const std::string programme = fs::absolute(argv[1]).string();
+  mesurerAvec(argv[2]);
+  const long memoireKo = std::stol(argv[3]) * 1024;
+  const double secondes = std::stod(argv[4]);
+  Bilan bilan;
+  for (const Cas& k : CAS) {
+    Dossier d(DONNEES);
+    const Fin f = lancerFlux(programme, d.chemin(), k.entree, secondes, true);
+    const std::string& ou = k.nom;
+    std::cout << ou << " : " << f.rssMaxKo / 1024 << " Mo au plus fort, " << f.secondes << " s\n";
+    if (f.tue) {
+      bilan.echec(ou + " : toujours en cours après " + std::to_string(secondes) + " s");
+      continue;
+    }
+    if (f.signal != 0) {
+      bilan.echec(ou + " : tué par le signal " + std::to_string(f.signal) + " : " + montrer(f.erreur));
+      continue;
+    }
+    if (f.statut != 0) bilan.echec(ou + " : statut " + std::to_string(f.statut) + " : " + montrer(f.erreur));
+    if (f.rssMaxKo > memoireKo) bilan.echec(ou + " : " + std::to_string(f.rssMaxKo / 1024) + " Mo au plus fort");
+    if (f.sortie.find(k.dansSortie) == std::string::npos) {
+      bilan.echec(ou + " : « " + k.dansSortie + " » n'est pas sur la sortie : " +
+                  montrer(f.sortie.substr(f.sortie.size() > 200 ? f.sortie.size() - 200 : 0)));
+    }
+    if (f.erreur.find(k.dansErreur) == std::string::npos) {
+      bilan.echec(ou + " : « " + k.dansErreur + " » n'est pas sur l'erreur : " + montrer(f.erreur.substr(0, 200)));
+    }
+    const auto apres = contenuDonnees(d.chemin());
+    for (const auto& nom : k.intacts) {
+      if (apres.count(nom) == 0 || apres.at(nom) != DONNEES.at(nom)) bilan.echec(ou + " : " + nom + " a changé");
+    }
+    for (const auto& [nom, texte] : apres) {
+      if (!DONNEES.count(nom)) bilan.echec(ou + " : fichier en trop " + nom);
+    }
+  }
+
+  if (!sanitiseurs) {
+    // The stored password is read whole at the login: 16 MiB of it, with 8 MiB of memory for data.
+    auto donnees = DONNEES;
+    donnees["donnee/mdp.txt"] = std::string(16u << 20, 'a') + " 3";
+    Dossier d(donnees);
+    const Fin f = lancerFlux(programme, d.chemin(), {"1\nx\n", "", 0, ""}, secondes, false, 8l << 20);
+    const std::string ou = "mémoire épuisée";
+    if (f.signal != 0 || f.tue) {
+      bilan.echec(ou + " : tué par le signal " + std::to_string(f.signal) + " : " + montrer(f.erreur));
+    } else if (f.statut != 1 || f.erreur != "\nErreur imprévue : arrêt du programme ; les tables ne sont pas enregistrées.\n") {
+      bilan.echec(ou + " : statut " + std::to_string(f.statut) + " : " + montrer(f.erreur));
+    }
+    if (contenuDonnees(d.chemin()) != donnees) bilan.echec(ou + " : un fichier a changé");
+  }
+  return bilan.fin("réponses sans fin");
+}

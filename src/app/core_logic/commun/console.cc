@@ -36,11 +36,12 @@ void Ecran::vider() {
 }
 
 Console::Console(int entree, int sortie, int erreur)
-    : fdEntree_(entree), fdErreur_(erreur), sortie_(sortie), entree_(entree, this) {}
+    : fdEntree_(entree), sortie_(sortie), erreur_(erreur), entree_(entree, this) {}
 
 void Console::signalerTexte(std::string_view texte) {
   sortie_.vider();
-  ecrireTout(fdErreur_, texte.data(), texte.size());
+  erreur_.ajouter(texte);
+  if (!entree_.aDuTexte()) erreur_.vider();
 }
 
 }  // namespace chariot

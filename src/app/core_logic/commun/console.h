@@ -3,7 +3,10 @@
 // Standard output is held in a buffer and written out only when the program is about to wait for
 // an answer it does not hold yet, before anything goes to standard error, and at the end: a prompt
 // is on screen before the program waits, and one terminal or one pipe shows the texts in the order
-// they were written. Standard error is written at once.
+// they were written. Standard error is written at once, unless the next answer is already held
+// (typed ahead, or piped in): nobody is then waiting at the screen, and the message is held until
+// the next wait or the next text on standard output, so that a run of refused answers costs no
+// write each.
 //
 // Answers are read by the rules of C's formatted input (see lecteur.h). When standard input ends,
 // every read throws FinDeSaisie: the session stops where it is and saves nothing.
@@ -42,13 +45,15 @@ class Ecran {
     ajouterApresVidage(s);
   }
   void vider();
+  bool vide() const { return taille_ == 0; }
 
  private:
   void ajouterApresVidage(std::string_view s);
 
   int fd_;
   std::size_t taille_ = 0;
-  std::array<char, 65536> tampon_{};
+  // Left uninitialised: only the part a session fills is ever touched.
+  std::array<char, 65536> tampon_;
 };
 
 class Console final : private Lecteur::AvantAttente {
@@ -62,7 +67,13 @@ class Console final : private Lecteur::AvantAttente {
   // Writes a text on standard output.
   template <class... A>
   void afficher(FormatDe<A...> f, const A&... args) {
-    formater(sortie_, f.texte(), {Argument(args)...});
+    if (!erreur_.vide()) erreur_.vider();
+    // Most texts are fixed lines of a screen: they are copied whole.
+    if (f.telQuel()) {
+      sortie_.ajouter(f.texte());
+    } else {
+      formater(sortie_, f.texte(), {Argument(args)...});
+    }
   }
   // Writes a text on standard error, after all that standard output holds.
   template <class... A>
@@ -79,8 +90,11 @@ class Console final : private Lecteur::AvantAttente {
     signalerTexte(t.contenu());
   }
   void signalerTexte(std::string_view texte);
-  // Writes out what standard output holds.
-  void vider() { sortie_.vider(); }
+  // Writes out what standard output and standard error hold.
+  void vider() {
+    sortie_.vider();
+    erreur_.vider();
+  }
 
   // The reads of C's formatted input on standard input. Each returns false when what stands there
   // is not a value of its kind (nothing is stored then, and the caller decides what to drop), and
@@ -97,15 +111,16 @@ class Console final : private Lecteur::AvantAttente {
   bool reponseEnAttente() const { return entree_.aDuTexte(); }
 
  private:
-  void avantAttente() override { sortie_.vider(); }
+  void avantAttente() override { vider(); }
   bool verifier(Lu r) {
     if (r == Lu::Fin) throw FinDeSaisie{};
     return r == Lu::Oui;
   }
 
   int fdEntree_;
-  int fdErreur_;
+  // At most one of the two holds bytes: each is written out before anything goes to the other.
   Ecran sortie_;
+  Ecran erreur_;
   Lecteur entree_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/core_logic/commun/lecteur.h"
 
+#include "app/core_logic/commun/conversion_reel.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -131,7 +133,7 @@ Lu Lecteur::lireReel(float& v) {
   std::string texte;
   Lu r = lireTexteReel(texte);
   if (r != Lu::Oui) return r;
-  float x = std::strtof(texte.c_str(), nullptr);
+  float x = convertirReel(texte);
   if (!std::isfinite(x)) return Lu::Non;
   v = x;
   return Lu::Oui;
@@ -141,7 +143,7 @@ Lu Lecteur::lireDouble(double& v) {
   std::string texte;
   Lu r = lireTexteReel(texte);
   if (r != Lu::Oui) return r;
-  double x = std::strtod(texte.c_str(), nullptr);
+  double x = convertirDouble(texte);
   if (!std::isfinite(x)) return Lu::Non;
   v = x;
   return Lu::Oui;

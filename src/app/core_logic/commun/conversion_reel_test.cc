@@ -59,7 +59,8 @@ TEST(ConversionReel, CommeStrtofEtStrtodSurDesTextesTiresAuHasard) {
       t += static_cast<char>('0' + hasard() % 10);
     }
     if (hasard() % 2 == 0) {
-      t += "e" + std::to_string(court ? static_cast<int>(hasard() % 31) - 15 : static_cast<int>(hasard() % 700) - 350);
+      t += 'e';
+      t += std::to_string(court ? static_cast<int>(hasard() % 31) - 15 : static_cast<int>(hasard() % 700) - 350);
     }
     commeLaBibliothequeC(t);
   }

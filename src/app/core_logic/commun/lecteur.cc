@@ -1,12 +1,12 @@
 #include "app/core_logic/commun/lecteur.h"
 
-#include "app/core_logic/commun/conversion_reel.h"
-
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <unistd.h>
+
+#include "app/core_logic/commun/conversion_reel.h"
 
 namespace chariot {
 

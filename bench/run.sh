@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
-# Benchmark of whole chariot sessions, beside a plain C baseline.
+# Benchmark of whole chariot sessions, beside plain C programs doing the same.
 #
 #   bash bench/run.sh            # 7 timed runs of each workload (after one untimed warm-up run)
-#   RUNS=9 bash bench/run.sh     # more runs
+#   RUNS=9 bash bench/run.sh     # more runs; STARTS=201 for more start-up runs (default 101)
 #
-# Builds chariot in Release mode in build-bench/ (no tests), builds the C baseline and the
-# measuring driver there too, writes the data files and the answers of every workload into a
-# temporary directory (on /dev/shm when there is one, so that the client file's fsync at checkout
-# costs no disk time), and runs each workload with standard output and standard error sent to
-# /dev/null. It prints one table: median wall time, median user+system CPU time and the largest
-# peak resident set over the runs. The table is also kept in bench/resultats/ (not versioned).
+# Builds chariot in Release mode in build-bench/ (no tests), builds the C baselines, the lower
+# bound and the measuring driver there too, writes the data files and the answers of every
+# workload into a temporary directory (on /dev/shm when there is one, so that the fsync of the
+# saves costs no disk time), and runs each workload with standard output and standard error sent
+# to /dev/null. It prints one table: median wall time, median user+system CPU time and the largest
+# peak resident set over the runs, then the ratio of every workload to its baseline, the start-up
+# against a C program, the lower bound and the scaling. The table is also kept in
+# bench/resultats/ (not versioned).
 #
-# Before timing, it checks that chariot and the baseline print the same recap rows and totals
-# for workload 1, and that every session ends with exit status 0.
+# Before timing, it checks that chariot and the recap baseline print the same recap rows and
+# totals for workload 1, that the menu baseline prints exactly chariot's bytes and saves exactly
+# its files on the other workloads, and that every session ends with exit status 0.
 set -euo pipefail
 
 RUNS=${RUNS:-7}
+STARTS=${STARTS:-101}
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build-bench}
 NB_RECAPS_PETIT=2000
 NB_RECAPS_GRAND=20000
 NB_CHURN=50000
 NB_REFUS=200000
+# Workloads 2, 3 and 3r are also run ten times longer, to show that their cost is linear.
+NB_CHURN_LONG=$((10 * NB_CHURN))
+NB_REFUS_LONG=$((10 * NB_REFUS))
 
 echo "== build (Release) in $BUILD"
 # Warnings stay warnings here: the tests' builds make them errors, and a measurement should not
@@ -29,12 +36,17 @@ echo "== build (Release) in $BUILD"
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHARIOT_TESTS=OFF -DCHARIOT_WERROR=OFF >/dev/null
 cmake --build "$BUILD" --target chariot >/dev/null
 cc -std=c11 -O2 -ffp-contract=off -Wall -Wextra -Werror -o "$BUILD/baseline" "$ROOT/bench/baseline.c" -lm
+cc -std=c11 -O2 -ffp-contract=off -Wall -Wextra -Werror -o "$BUILD/baseline_menus" "$ROOT/bench/baseline_menus.c"
+cc -std=c11 -O2 -Wall -Wextra -Werror -o "$BUILD/borne" "$ROOT/bench/borne.c"
 cc -std=c11 -O2 -Wall -Wextra -Werror -o "$BUILD/mesure" "$ROOT/bench/mesure.c"
 c++ -std=c++20 -O3 -ffp-contract=off -Wall -Wextra -Werror -I"$ROOT/src" -o "$BUILD/verif_reel" \
   "$ROOT/bench/verif_reel.cc" "$ROOT/src/app/core_logic/commun/format.cc"
 CHARIOT=$BUILD/chariot
 BASELINE=$BUILD/baseline
+BASELINE_MENUS=$BUILD/baseline_menus
+BORNE=$BUILD/borne
 MESURE=$BUILD/mesure
+echo "   chariot loads: $(readelf -d "$CHARIOT" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | tr '\n' ' ')"
 
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   TMP=$(mktemp -d -p /dev/shm chariot-bench.XXXXXX)
@@ -75,28 +87,44 @@ entree_recap "$NB_RECAPS_PETIT" >"$TMP/w1_petit.in"
 entree_recap "$NB_RECAPS_GRAND" >"$TMP/w1_grand.in"
 
 # Workload 2: the manager adds a new article and deletes the oldest one (row 0, so that every other
-# row moves up), NB_CHURN times each; the table stays at 90 rows; then quits (both files saved).
-awk -v n="$NB_CHURN" 'BEGIN {
-  print 1; print "secret"
-  for (i = 1; i <= n; i++) { print 5; print 90 + i; print 1.5; print 2.25; print 3.75; print 6; print i }
-  print 12
-}' >"$TMP/w2.in"
+# row moves up), N times each; the table stays at 90 rows; then quits (both files saved). With
+# N = 0, the same session without the churn: its fixed part.
+entree_churn() {
+  awk -v n="$1" 'BEGIN {
+    print 1; print "secret"
+    for (i = 1; i <= n; i++) { print 5; print 90 + i; print 1.5; print 2.25; print 3.75; print 6; print i }
+    print 12
+  }'
+}
+entree_churn "$NB_CHURN" >"$TMP/w2.in"
+entree_churn "$NB_CHURN_LONG" >"$TMP/w2_long.in"
+entree_churn 0 >"$TMP/resp_zero.in"
 
-# Workload 3: NB_REFUS refused answers at the client menu (each one a red message on standard
-# error), then checkout of the empty cart; 3r: the same number of refused answers at the manager
-# menu (each one the whole menu again on standard output), then quit.
-awk -v n="$NB_REFUS" 'BEGIN {
-  split("7 8 -1 x 10 abc", refus, " ")
-  print 2; print 7; print 0; print 100; print 100
-  for (i = 0; i < n; i++) print refus[i % 6 + 1]
-  print 9; print 0
-}' >"$TMP/w3.in"
-awk -v n="$NB_REFUS" 'BEGIN {
-  split("13 -1 x 99", refus, " ")
-  print 1; print "secret"
-  for (i = 0; i < n; i++) print refus[i % 4 + 1]
-  print 12
-}' >"$TMP/w3r.in"
+# Workload 3: N refused answers at the client menu (each one a red message on standard error),
+# then checkout of the empty cart; 3r: N refused answers at the manager menu (each one the whole
+# menu again on standard output), then quit. With N = 0 (3r: the manager session above), the
+# fixed part.
+entree_refus() {
+  awk -v n="$1" 'BEGIN {
+    split("7 8 -1 x 10 abc", refus, " ")
+    print 2; print 7; print 0; print 100; print 100
+    for (i = 0; i < n; i++) print refus[i % 6 + 1]
+    print 9; print 0
+  }'
+}
+entree_refus_resp() {
+  awk -v n="$1" 'BEGIN {
+    split("13 -1 x 99", refus, " ")
+    print 1; print "secret"
+    for (i = 0; i < n; i++) print refus[i % 4 + 1]
+    print 12
+  }'
+}
+entree_refus "$NB_REFUS" >"$TMP/w3.in"
+entree_refus "$NB_REFUS_LONG" >"$TMP/w3_long.in"
+entree_refus 0 >"$TMP/client_zero.in"
+entree_refus_resp "$NB_REFUS" >"$TMP/w3r.in"
+entree_refus_resp "$NB_REFUS_LONG" >"$TMP/w3r_long.in"
 
 # ---------------------------------------------------------------- running
 # lancer PROG DONNEES ENTREE SORTIE: one run in a fresh working directory holding a copy of the
@@ -159,6 +187,45 @@ fi
 fin_attendue w3 "$TMP/donnees/client" "$TMP/w3.in"
 fin_attendue w3r "$TMP/donnees/resp" "$TMP/w3r.in"
 
+echo "== checking that the menu baseline prints chariot's bytes and saves its files"
+# pareil NOM DONNEES ENTREE: standard output, standard error, exit status and the data files after
+# the run, byte for byte, for chariot and the menu baseline.
+pareil() {
+  local nom=$1 donnees=$2 entree=$3 p prog statut
+  for p in chariot baseline_menus; do
+    prog=$CHARIOT
+    [ "$p" = baseline_menus ] && prog=$BASELINE_MENUS
+    rm -rf "$TMP/$p"
+    mkdir -p "$TMP/$p/donnee"
+    cp "$donnees"/* "$TMP/$p/donnee/"
+    read -r _ _ _ _ statut < <("$MESURE" "$TMP/$p" "$entree" "$TMP/$p.out" "$TMP/$p.err" "$prog")
+    echo "$statut" >"$TMP/$p.statut"
+  done
+  for f in out err statut; do
+    if ! cmp -s "$TMP/chariot.$f" "$TMP/baseline_menus.$f"; then
+      echo "$nom: chariot and the menu baseline differ (std$f, or the exit status):" >&2
+      cmp "$TMP/chariot.$f" "$TMP/baseline_menus.$f" >&2 || true
+      exit 1
+    fi
+  done
+  if ! diff -r "$TMP/chariot/donnee" "$TMP/baseline_menus/donnee" >/dev/null; then
+    echo "$nom: chariot and the menu baseline save different files" >&2
+    exit 1
+  fi
+  echo "   $nom: same $(wc -c <"$TMP/chariot.out") + $(wc -c <"$TMP/chariot.err") bytes, status $(cat "$TMP/chariot.statut")"
+  rm -rf "$TMP/chariot" "$TMP/baseline_menus" "$TMP"/chariot.* "$TMP"/baseline_menus.*
+}
+pareil w2 "$TMP/donnees/resp" "$TMP/w2.in"
+pareil w3 "$TMP/donnees/client" "$TMP/w3.in"
+pareil w3r "$TMP/donnees/resp" "$TMP/w3r.in"
+# Started on an empty standard input, the menu baseline prints the first screen, reads one number
+# and finds the end of the input, as chariot does: the yardstick of the start-up.
+pareil "start-up" "$TMP/donnees/client" /dev/null
+
+# The lower bound writes what the 20 000-recap session prints, kept from one run of chariot.
+read -r _ _ _ _ statut < <(lancer "$CHARIOT" "$TMP/donnees/client" "$TMP/w1_grand.in" "$TMP/w1_grand.out")
+[ "$statut" = 0 ] || { echo "w1 ($NB_RECAPS_GRAND recaps) ended with status $statut" >&2; exit 1; }
+
 echo "== checking the %.2f writer against printf"
 "$BUILD/verif_reel"
 
@@ -177,9 +244,18 @@ TRAVAUX=(
   "w1-2000-baseline $BASELINE $TMP/donnees/client $TMP/w1_petit.in"
   "w1-20000-chariot $CHARIOT $TMP/donnees/client $TMP/w1_grand.in"
   "w1-20000-baseline $BASELINE $TMP/donnees/client $TMP/w1_grand.in"
+  "w1-20000-borne $BORNE $TMP/donnees/client $TMP/w1_grand.out"
   "w2-chariot $CHARIOT $TMP/donnees/resp $TMP/w2.in"
+  "w2-baseline $BASELINE_MENUS $TMP/donnees/resp $TMP/w2.in"
+  "w2-long-chariot $CHARIOT $TMP/donnees/resp $TMP/w2_long.in"
   "w3-chariot $CHARIOT $TMP/donnees/client $TMP/w3.in"
+  "w3-baseline $BASELINE_MENUS $TMP/donnees/client $TMP/w3.in"
+  "w3-long-chariot $CHARIOT $TMP/donnees/client $TMP/w3_long.in"
+  "w3-zero-chariot $CHARIOT $TMP/donnees/client $TMP/client_zero.in"
   "w3r-chariot $CHARIOT $TMP/donnees/resp $TMP/w3r.in"
+  "w3r-baseline $BASELINE_MENUS $TMP/donnees/resp $TMP/w3r.in"
+  "w3r-long-chariot $CHARIOT $TMP/donnees/resp $TMP/w3r_long.in"
+  "resp-zero-chariot $CHARIOT $TMP/donnees/resp $TMP/resp_zero.in"
 )
 
 echo "== timing ($RUNS runs of each workload)"
@@ -201,13 +277,27 @@ for ((r = 1; r <= RUNS; r++)); do
   echo "   round $r of $RUNS done"
 done
 
+# Start-up: the program started on an empty standard input prints its first screen, reads one
+# number, finds the end of the input and stops; the menu baseline does the same. STARTS runs of
+# each, in turn, in an empty directory.
+echo "== start-up ($STARTS runs of each, alternating)"
+mkdir -p "$TMP/vide"
+for ((r = 1; r <= STARTS; r++)); do
+  echo "demarrage-chariot $("$MESURE" "$TMP/vide" /dev/null /dev/null /dev/null "$CHARIOT")" >>"$BRUT"
+  echo "demarrage-baseline $("$MESURE" "$TMP/vide" /dev/null /dev/null /dev/null "$BASELINE_MENUS")" >>"$BRUT"
+done
+
 # ---------------------------------------------------------------- table
 TABLE=$ROOT/bench/resultats/table.txt
-awk -v runs="$RUNS" -v coeurs="$(nproc)" '
+awk -v runs="$RUNS" -v starts="$STARTS" -v coeurs="$(nproc)" -v charge="$(cut -d' ' -f1-3 /proc/loadavg)" \
+    -v octets="$(wc -c <"$TMP/w1_grand.out")" '
 function mediane(v, n,   i, j, t) {
   for (i = 2; i <= n; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
   return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
 }
+# net(LONG, COURT, ZERO): how many times the longer session costs the shorter one, less the fixed
+# part of both (the session without the repeated operation), from the fastest runs.
+function net(l, c, z) { return (mini[l] - mini[z]) / (mini[c] - mini[z]) }
 {
   n[$1]++; mur[$1, n[$1]] = $2; cpu[$1, n[$1]] = $3 + $4
   if (!($1 in mini) || $2 < mini[$1]) mini[$1] = $2
@@ -215,33 +305,67 @@ function mediane(v, n,   i, j, t) {
   if (!($1 in vu)) { vu[$1] = 1; ordre[++nb] = $1 }
 }
 END {
-  libelle["w1-0-chariot"] = "1. the 100 additions alone, no recap";   libelle["w1-0-baseline"] = libelle["w1-0-chariot"]
-  libelle["w1-2000-chariot"] = "1. recap-heavy, 2 000 recaps";   libelle["w1-2000-baseline"] = "1. recap-heavy, 2 000 recaps"
-  libelle["w1-20000-chariot"] = "1. recap-heavy, 20 000 recaps"; libelle["w1-20000-baseline"] = "1. recap-heavy, 20 000 recaps"
-  libelle["w2-chariot"] = "2. manager churn, 50 000 add + 50 000 del"
-  libelle["w3-chariot"] = "3. 200 000 refusals, client menu"
-  libelle["w3r-chariot"] = "3r. 200 000 refusals, manager menu"
+  libelle["w1-0"] = "1. the 100 additions alone, no recap"
+  libelle["w1-2000"] = "1. recap-heavy, 2 000 recaps"
+  libelle["w1-20000"] = "1. recap-heavy, 20 000 recaps"
+  libelle["w2"] = "2. manager churn, 50 000 add + 50 000 del"
+  libelle["w2-long"] = "2. the same, ten times longer"
+  libelle["w3"] = "3. 200 000 refusals, client menu"
+  libelle["w3-long"] = "3. the same, ten times longer"
+  libelle["w3-zero"] = "3. the client session without refusals"
+  libelle["w3r"] = "3r. 200 000 refusals, manager menu"
+  libelle["w3r-long"] = "3r. the same, ten times longer"
+  libelle["resp-zero"] = "2, 3r. the manager session, login and quit"
+  libelle["demarrage"] = "start-up, empty standard input"
   printf "%-42s %-9s %11s %10s %15s %15s\n", "workload", "program", "wall (ms)", "min (ms)", "user+sys (ms)", "peak RSS (KiB)"
   for (k = 1; k <= nb; k++) {
     w = ordre[k]; m = n[w]
     for (i = 1; i <= m; i++) { a[i] = mur[w, i]; b[i] = cpu[w, i] }
     M[w] = mediane(a, m); C[w] = mediane(b, m)
     prog = w; sub(/.*-/, "", prog)
-    printf "%-42s %-9s %11.1f %10.1f %15.1f %15d\n", libelle[w], prog, M[w] * 1000, mini[w] * 1000, C[w] * 1000, rss[w]
+    t = w; sub(/-[a-z]*$/, "", t)
+    if (prog == "borne") prog = "floor"
+    printf "%-42s %-9s %11.2f %10.2f %15.2f %15d\n", (t in libelle) ? libelle[t] : t, prog, M[w] * 1000, mini[w] * 1000,
+           C[w] * 1000, rss[w]
   }
-  printf "\nwall and CPU: medians of %d runs; min: fastest run; peak RSS: largest of the runs; %d cores (nproc)\n", runs, coeurs
-  r1 = M["w1-2000-chariot"] / M["w1-2000-baseline"]; r2 = M["w1-20000-chariot"] / M["w1-20000-baseline"]
-  c1 = C["w1-2000-chariot"] / C["w1-2000-baseline"]; c2 = C["w1-20000-chariot"] / C["w1-20000-baseline"]
-  printf "workload 1, chariot/baseline: %.2fx wall, %.2fx CPU (2 000 recaps); %.2fx wall, %.2fx CPU (20 000 recaps)\n", r1, c1, r2, c2
-  # Scaling from the fastest runs: a short run is the one most exposed to slow spells of the machine.
-  z = mini["w1-0-chariot"]; zb = mini["w1-0-baseline"]
-  s = mini["w1-20000-chariot"] / mini["w1-2000-chariot"]; sb = mini["w1-20000-baseline"] / mini["w1-2000-baseline"]
-  sn = (mini["w1-20000-chariot"] - z) / (mini["w1-2000-chariot"] - z)
-  snb = (mini["w1-20000-baseline"] - zb) / (mini["w1-2000-baseline"] - zb)
-  printf "scaling 20 000 / 2 000 recaps (10x the recaps), fastest runs: chariot %.2fx, baseline %.2fx (whole runs)\n", s, sb
-  printf "  less the run without recaps: chariot %.2fx, baseline %.2fx; one recap of 100 rows: chariot %.1f us, baseline %.1f us\n",
-         sn, snb, (mini["w1-20000-chariot"] - z) / 20000 * 1e6, (mini["w1-20000-baseline"] - zb) / 20000 * 1e6
-  pire = 0; for (w in rss) if (w ~ /chariot/ && rss[w] > pire) pire = rss[w]
-  printf "targets: ratio <= 1.0x: %s; peak RSS < 4096 KiB: %s (largest %d KiB); linear scaling (net 9x to 11x): %s\n",
-         (r1 <= 1.0 && r2 <= 1.0) ? "met" : "MISSED", pire < 4096 ? "met" : "MISSED", pire, (sn >= 9 && sn <= 11) ? "met" : "MISSED"
+  printf "\nwall and CPU: medians of %d runs (start-up: of %d); min: fastest run; peak RSS: largest of the runs\n", runs, starts
+  printf "machine: %d cores (nproc; the program is single-threaded), load average %s at the end\n", coeurs, charge
+
+  printf "\nchariot / plain C doing the same, medians of interleaved runs:\n"
+  pire = 0
+  split("w1-0 w1-2000 w1-20000 w2 w3 w3r", cas, " ")
+  for (k = 1; k in cas; k++) {
+    w = cas[k]; r = M[w "-chariot"] / M[w "-baseline"]; c = C[w "-chariot"] / C[w "-baseline"]
+    if (r > pire) pire = r
+    if (c > pire) pire = c
+    printf "  %-42s %5.2fx wall, %5.2fx CPU\n", libelle[w], r, c
+  }
+  # Start-up: the ratio of the medians, and the median of the ratios of the runs taken in turn.
+  m = n["demarrage-chariot"]
+  for (i = 1; i <= m; i++) { q[i] = mur["demarrage-chariot", i] / mur["demarrage-baseline", i] }
+  rd = M["demarrage-chariot"] / M["demarrage-baseline"]; rp = mediane(q, m)
+  printf "  %-42s %5.2fx wall (median of the %d pair ratios: %.2fx); %.3f ms against %.3f ms\n", libelle["demarrage"], rd, m, rp,
+         M["demarrage-chariot"] * 1000, M["demarrage-baseline"] * 1000
+  printf "lower bound: the 20 000-recap session against copying its %.1f MB of output out of memory: %.1f ms against %.1f ms, %.1fx\n",
+         octets / 1e6, M["w1-20000-chariot"] * 1000, M["w1-20000-borne"] * 1000, M["w1-20000-chariot"] / M["w1-20000-borne"]
+
+  # Scaling, from the fastest runs: a short run is the one most exposed to slow spells of the machine.
+  s1 = net("w1-20000-chariot", "w1-2000-chariot", "w1-0-chariot"); s1b = net("w1-20000-baseline", "w1-2000-baseline", "w1-0-baseline")
+  s2 = net("w2-long-chariot", "w2-chariot", "resp-zero-chariot")
+  s3 = net("w3-long-chariot", "w3-chariot", "w3-zero-chariot")
+  s3r = net("w3r-long-chariot", "w3r-chariot", "resp-zero-chariot")
+  printf "scaling, ten times the operations, less the session without them (fastest runs):\n"
+  printf "  1. recaps: chariot %.2fx (baseline %.2fx); one recap of 100 rows: chariot %.1f us, baseline %.1f us\n", s1, s1b,
+         (mini["w1-20000-chariot"] - mini["w1-0-chariot"]) / 20000 * 1e6, (mini["w1-20000-baseline"] - mini["w1-0-baseline"]) / 20000 * 1e6
+  printf "  2. churn: %.2fx; 3. refusals, client menu: %.2fx; 3r. refusals, manager menu: %.2fx\n", s2, s3, s3r
+  # Linear: ten times the operations never cost more than eleven times as much. Less is no fault: a
+  # short run still pays the warming of the caches that the run without the operations does not.
+  lin = 1; split(s1 " " s2 " " s3 " " s3r, e, " "); for (k = 1; k in e; k++) if (e[k] > 11) lin = 0
+
+  gros = 0; for (w in rss) if (w ~ /chariot/ && rss[w] > gros) gros = rss[w]
+  # 2.5 MB = 2 500 000 bytes = 2 441 KiB.
+  printf "targets: every workload <= 1.0x its baseline: %s (largest %.2fx); start-up <= 1.2x: %s (%.2fx);\n", (pire <= 1.0) ? "met" : "MISSED",
+         pire, (rd <= 1.2 && rp <= 1.2) ? "met" : "MISSED", (rd > rp) ? rd : rp
+  printf "         peak RSS <= 2.5 MB (2 441 KiB): %s (largest %d KiB); linear scaling (at most 11x): %s\n", (gros <= 2441) ? "met" : "MISSED",
+         gros, lin ? "met" : "MISSED"
 }' "$BRUT" | tee "$TABLE"

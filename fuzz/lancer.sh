@@ -11,7 +11,7 @@ build="$PWD/build-fuzz"
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 mkdir -p "$build/artefacts"
-for cible in fichiers lecteur session; do
+for cible in fichiers lecteur session reel produit_somme; do
   travail="$build/corpus-travail/$cible"
   mkdir -p "$travail"
   journal="$build/fuzz_$cible.log"

@@ -4,6 +4,7 @@
 
 #include "app/core_logic/client/cagnotte.h"
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/produit_somme.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
@@ -27,9 +28,9 @@ bool panier_reste_fini(std::span<const std::int32_t> refPanier, std::span<const 
     const float u = prix[indice(a)];
     const float qf = static_cast<float>(q);
     // The recap's running totals, to the rounding: they are not the sums of the line values.
-    poidsTotal = std::fmaf(p, qf, poidsTotal);
-    volumeTotal = std::fmaf(v, qf, volumeTotal);
-    prixTotal = std::fmaf(u, qf, prixTotal);
+    poidsTotal = produitSommeReel(p, qf, poidsTotal);
+    volumeTotal = produitSommeReel(v, qf, volumeTotal);
+    prixTotal = produitSommeReel(u, qf, prixTotal);
     if (!std::isfinite(p * qf) || !std::isfinite(v * qf) || !std::isfinite(montant_ligne(u, q)) || !std::isfinite(poidsTotal) ||
         !std::isfinite(volumeTotal) || !std::isfinite(prixTotal)) {
       return false;

@@ -36,7 +36,20 @@ Ecran::~Ecran() {
 void Ecran::ecrire(const char* s, std::size_t n) {
   if (ferme_ || fd_ < 0 || ecrireTout(fd_, s, n)) return;
   ferme_ = true;
+  if (!fermetureSignalee_) return;
+  if (fermetureDifferee_) {
+    fermetureEnAttente_ = true;
+    return;
+  }
   throw EcranFerme{};
+}
+
+void Ecran::differerFermeture(bool oui) {
+  fermetureDifferee_ = oui;
+  if (!oui && fermetureEnAttente_) {
+    fermetureEnAttente_ = false;
+    throw EcranFerme{};
+  }
 }
 
 void Ecran::ajouterApresVidage(std::string_view s) {
@@ -56,7 +69,7 @@ void Ecran::vider() {
 }
 
 Console::Console(int entree, int sortie, int erreur, bool sansCouleurs)
-    : fdEntree_(entree), fdErreur_(erreur), sansCouleurs_(sansCouleurs), sortie_(sortie), entree_(entree, this) {}
+    : fdEntree_(entree), sansCouleurs_(sansCouleurs), sortie_(sortie), erreur_(erreur, false), entree_(entree, this) {}
 
 void Console::afficherSansCouleurs(std::string_view format, std::initializer_list<Argument> args) {
   struct Filtre {
@@ -70,14 +83,13 @@ void Console::afficherSansCouleurs(std::string_view format, std::initializer_lis
 
 void Console::signalerTexte(std::string_view texte) {
   sortie_.vider();
-  if (sansCouleurs_ && texte.find('\033') != std::string_view::npos) {
-    // One write still, so that the message is not cut by what another writer puts in between.
-    std::string t;
-    sansCouleurs(texte, [&t](std::string_view morceau) { t.append(morceau); });
-    ecrireTout(fdErreur_, t.data(), t.size());
-    return;
+  if (sansCouleurs_ && texte.find('\033') != std::string_view::npos) [[unlikely]] {
+    sansCouleurs(texte, [this](std::string_view morceau) { erreur_.ajouter(morceau); });
+  } else {
+    erreur_.ajouter(texte);
   }
-  ecrireTout(fdErreur_, texte.data(), texte.size());
+  // Held only while the next answer is already there; written whole, in one write, either way.
+  if (!entree_.aDuTexte()) erreur_.vider();
 }
 
 }  // namespace chariot

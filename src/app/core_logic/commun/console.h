@@ -3,7 +3,10 @@
 // Standard output is held in a buffer and written out only when the program is about to wait for
 // an answer it does not hold yet, before anything goes to standard error, and at the end: a prompt
 // is on screen before the program waits, and one terminal or one pipe shows the texts in the order
-// they were written. Standard error is written at once.
+// they were written. Standard error is written at once, unless the next answer is already held
+// (typed ahead, or piped in): nobody is then waiting at the screen, and the message is held until
+// the next wait or the next text on standard output, so that a run of refused answers costs no
+// write each.
 //
 // Answers are read by the rules of C's formatted input (see lecteur.h). When standard input ends,
 // every read throws FinDeSaisie: the session stops where it is and saves nothing. When standard
@@ -31,10 +34,12 @@ struct FinDeSaisie {};
 struct EcranFerme {};
 
 // A descriptor written to through a buffer; what it holds goes out on vider(). A negative
-// descriptor is a screen nobody looks at: what is written is dropped.
+// descriptor is a screen nobody looks at: what is written is dropped. When a write fails, what
+// follows is dropped too, and EcranFerme is thrown unless `fermetureSignalee` is false (standard
+// error: nobody is left to tell).
 class Ecran {
  public:
-  explicit Ecran(int fd) : fd_(fd) {}
+  explicit Ecran(int fd, bool fermetureSignalee = true) : fd_(fd), fermetureSignalee_(fermetureSignalee) {}
   Ecran(const Ecran&) = delete;
   Ecran& operator=(const Ecran&) = delete;
   // Writes out what is still held, if it can; never throws.
@@ -52,15 +57,23 @@ class Ecran {
   // Writes out what the buffer holds. The first write that fails throws EcranFerme; from then on
   // everything is dropped.
   void vider();
+  bool vide() const { return taille_ == 0; }
+  // While `oui`, a failed write is noted instead of thrown; going back to false throws EcranFerme
+  // if one was noted. A save goes to its end this way, and the program stops right after it.
+  void differerFermeture(bool oui);
 
  private:
   void ajouterApresVidage(std::string_view s);
   void ecrire(const char* s, std::size_t n);  // throws EcranFerme on a failure
 
   int fd_;
+  bool fermetureSignalee_;
   bool ferme_ = false;
+  bool fermetureDifferee_ = false;
+  bool fermetureEnAttente_ = false;
   std::size_t taille_ = 0;
-  std::array<char, 65536> tampon_{};
+  // Left uninitialised: only the part a session fills is ever touched.
+  std::array<char, 65536> tampon_;
 };
 
 class Console final : private Lecteur::AvantAttente {
@@ -76,11 +89,17 @@ class Console final : private Lecteur::AvantAttente {
   // Writes a text on standard output.
   template <class... A>
   void afficher(FormatDe<A...> f, const A&... args) {
+    if (!erreur_.vide()) erreur_.vider();
     if (sansCouleurs_) [[unlikely]] {
       afficherSansCouleurs(f.texte(), {Argument(args)...});
       return;
     }
-    formater(sortie_, f.texte(), {Argument(args)...});
+    // Most texts are fixed lines of a screen: they are copied whole.
+    if (f.telQuel()) {
+      sortie_.ajouter(f.texte());
+    } else {
+      formater(sortie_, f.texte(), {Argument(args)...});
+    }
   }
   // Writes a text on standard error, after all that standard output holds.
   template <class... A>
@@ -111,8 +130,14 @@ class Console final : private Lecteur::AvantAttente {
   }
   // The client interface asks for its alerts in red.
   void alertesEnRouge(bool oui) { alertesEnRouge_ = oui; }
-  // Writes out what standard output holds.
-  void vider() { sortie_.vider(); }
+  // Around a save: a screen that closes meanwhile stops the program only once the save is done
+  // (EcranFerme is thrown by the call with false).
+  void differerEcranFerme(bool oui) { sortie_.differerFermeture(oui); }
+  // Writes out what standard output and standard error hold.
+  void vider() {
+    sortie_.vider();
+    erreur_.vider();
+  }
 
   // The reads of C's formatted input on standard input. Each returns false when what stands there
   // is not a value of its kind (nothing is stored then, and the caller decides what to drop), and
@@ -130,7 +155,7 @@ class Console final : private Lecteur::AvantAttente {
   bool reponseEnAttente() const { return entree_.aDuTexte(); }
 
  private:
-  void avantAttente() override { sortie_.vider(); }
+  void avantAttente() override { vider(); }
   void afficherSansCouleurs(std::string_view format, std::initializer_list<Argument> args);
   bool verifier(Lu r) {
     if (r == Lu::Fin) throw FinDeSaisie{};
@@ -138,10 +163,11 @@ class Console final : private Lecteur::AvantAttente {
   }
 
   int fdEntree_;
-  int fdErreur_;
   bool alertesEnRouge_ = false;
   bool sansCouleurs_;
+  // At most one of the two holds bytes: each is written out before anything goes to the other.
   Ecran sortie_;
+  Ecran erreur_;
   Lecteur entree_;
 };
 

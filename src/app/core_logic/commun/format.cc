@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace chariot {
@@ -58,9 +59,9 @@ std::size_t ecrireReel(char* tampon, double v) {
       return ecrireCentiemes(tampon, q);
     }
   }
-  auto [fin, erreur] = std::to_chars(tampon, tampon + TAILLE_MAX_REEL, v, std::chars_format::fixed, 2);
-  (void)erreur;  // the buffer holds any double
-  std::size_t n = static_cast<std::size_t>(fin - tampon);
+  // The C library's own printf, rather than std::to_chars: that one needs the maths library, which
+  // the program would load at every start for the sake of these rare values.
+  std::size_t n = static_cast<std::size_t>(std::snprintf(tampon, TAILLE_MAX_REEL, "%.2f", v));
   if (n == 5 && std::memcmp(tampon, "-0.00", 5) == 0) {
     std::memcpy(tampon, "0.00", 4);
     n = 4;

@@ -84,13 +84,17 @@ class Format {
  public:
   template <class S>
     requires std::is_convertible_v<const S&, std::string_view>
-  consteval Format(const S& texte) : texte_(texte) {  // implicit: meant to convert from a literal
+  consteval Format(const S& texte)  // implicit: meant to convert from a literal
+      : texte_(texte), telQuel_(texte_.find('%') == std::string_view::npos) {
     detail::verifierFormat(texte_, {detail::genreDe<A>()...});
   }
   constexpr std::string_view texte() const { return texte_; }
+  // True when the text holds no '%' at all: it is printed as it stands, with nothing to look for.
+  constexpr bool telQuel() const { return telQuel_; }
 
  private:
   std::string_view texte_;
+  bool telQuel_;
 };
 
 template <class... A>
@@ -112,28 +116,26 @@ std::size_t ecrireEntier(char* tampon, std::int32_t v);
 template <class Sortie>
 void formater(Sortie& sortie, std::string_view format, std::initializer_list<Argument> args) {
   const Argument* a = args.begin();
-  std::size_t debut = 0;
   char nombre[TAILLE_MAX_REEL];
-  for (std::size_t i = 0; i < format.size(); ++i) {
-    if (format[i] != '%') continue;
-    sortie.ajouter(format.substr(debut, i - debut));
+  // Most texts hold no conversion, and a screen is hundreds of them: the '%' is looked for at the
+  // pace of memchr, and the text between two conversions goes out in one piece.
+  for (std::size_t i = format.find('%'); i != std::string_view::npos; i = format.find('%')) {
+    sortie.ajouter(format.substr(0, i));
+    std::size_t longueur = 2;
     char c = format[i + 1];
     if (c == '%') {
       sortie.ajouter("%");
-      i += 1;
     } else if (c == 'd') {
       sortie.ajouter(std::string_view(nombre, ecrireEntier(nombre, (a++)->entier)));
-      i += 1;
     } else if (c == 's') {
       sortie.ajouter((a++)->texte);
-      i += 1;
     } else {  // ".2f", the only other conversion a checked format can hold
       sortie.ajouter(std::string_view(nombre, ecrireReel(nombre, (a++)->reel)));
-      i += 3;
+      longueur = 4;
     }
-    debut = i + 1;
+    format.remove_prefix(i + longueur);
   }
-  sortie.ajouter(format.substr(debut));
+  sortie.ajouter(format);
 }
 
 // A growing text, for building a file's contents or a warning text before writing it whole.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace chariot {
 namespace {
@@ -29,6 +32,54 @@ TEST(Format, EcrireReelPasDeMoinsZero) {
   // What the kitty arithmetic leaves after a credit and its debit: no debt to show.
   for (double v : {-0.0, -1.4e-17, -0.004, -0.00499}) EXPECT_EQ(reel(v), "0.00") << v;
   EXPECT_EQ(reel(-0.005), "-0.01");  // a real hundredth is shown
+}
+
+// The values of a slice around the hard cases of a two-decimal writer: every half cent (a tie only
+// when it is exact), the powers of ten, the place where floats stop holding fractions (2^24), and
+// the edges of the writer's exact path (2^53 to 2^58); each with its neighbours, both signs, as a
+// double and as a float. About a million values.
+template <class F>
+void pourChaqueValeurDifficile(F&& f) {
+  // Each value `centre` and its neighbours up to `pas` steps of one unit in the last place.
+  auto autour = [&](double centre, int pas) {
+    double d = centre;
+    float g = static_cast<float>(centre);
+    for (int i = 0; i < pas; ++i) {
+      d = std::nextafter(d, -INFINITY);
+      g = std::nextafter(g, -INFINITY);
+    }
+    for (int i = -pas; i <= pas; ++i) {
+      for (double v : {d, static_cast<double>(g)}) {
+        f(v);
+        f(-v);
+      }
+      d = std::nextafter(d, INFINITY);
+      g = std::nextafter(g, INFINITY);
+    }
+  };
+  for (int c = 0; c < 20000; ++c) autour((c + 0.5) / 100, 2);   // half cents up to 200
+  for (int n = 0; n < 5000; ++n) {                               // the exact ties: n + 1/8, 3/8, 5/8, 7/8
+    for (int huitiemes = 1; huitiemes < 8; huitiemes += 2) autour(n + huitiemes / 8.0, 1);
+  }
+  for (int k = -3; k <= 17; ++k) autour(std::pow(10.0, k), 2000);
+  autour(0x1p24, 10000);
+  for (int k = -20000; k <= 20000; ++k) f(0x1p24 + k / 256.0);  // the hundredths beside 2^24, in double
+  for (int e = 53; e <= 58; ++e) autour(std::ldexp(1.0, e), 3000);
+}
+
+TEST(Format, EcrireReelCommeSnprintfAutourDesCasDifficiles) {
+  std::int64_t valeurs = 0;
+  std::int64_t ecarts = 0;
+  pourChaqueValeurDifficile([&](double v) {
+    ++valeurs;
+    char attendu[TAILLE_MAX_REEL];
+    std::string_view a(attendu, static_cast<std::size_t>(std::snprintf(attendu, sizeof attendu, "%.2f", v)));
+    if (a == "-0.00") a = "0.00";
+    char obtenu[TAILLE_MAX_REEL];
+    const std::string_view o(obtenu, ecrireReel(obtenu, v));
+    if (o != a && ++ecarts <= 5) ADD_FAILURE() << std::hexfloat << v << ": snprintf " << a << ", writer " << o;
+  });
+  EXPECT_EQ(ecarts, 0) << "out of " << valeurs;
 }
 
 TEST(Format, FormaterRemplaceChaqueConversionDansLOrdre) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "app/core_logic/commun/conversion_reel.h"
+
 namespace chariot {
 
 namespace {
@@ -201,7 +203,7 @@ Lu Lecteur::lireReel(float& v) {
   TexteReel texte;
   Lu r = lireTexteReel(texte);
   if (r != Lu::Oui) return r;
-  float x = std::strtof(texte.terminer(), nullptr);
+  float x = convertirReel(texte.terminer());
   if (!std::isfinite(x)) return Lu::Non;
   v = x;
   return Lu::Oui;
@@ -211,7 +213,7 @@ Lu Lecteur::lireDouble(double& v) {
   TexteReel texte;
   Lu r = lireTexteReel(texte);
   if (r != Lu::Oui) return r;
-  double x = std::strtod(texte.terminer(), nullptr);
+  double x = convertirDouble(texte.terminer());
   if (!std::isfinite(x)) return Lu::Non;
   v = x;
   return Lu::Oui;

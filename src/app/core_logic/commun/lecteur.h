@@ -72,7 +72,8 @@ class Lecteur {
   bool erreur_ = false;
   std::size_t debut_ = 0;
   std::size_t fin_ = 0;
-  std::array<char, 65536> tampon_{};
+  // Left uninitialised: only the bytes read are ever touched.
+  std::array<char, 65536> tampon_;
 };
 
 }  // namespace chariot

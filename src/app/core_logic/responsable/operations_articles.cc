@@ -1,5 +1,7 @@
 #include "app/core_logic/responsable/operations_articles.h"
 
+#include <algorithm>
+
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/responsable/recherche_ref_article.h"
 #include "app/interface/interface_resp/dialogues_articles.h"
@@ -38,12 +40,16 @@ void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> 
   rechercheRefArticle(c, ref, refSupprimee, i, nbArticles);
   if (i < 0) return;
   journal.noterSuppression(refSupprimee);
-  for (auto j = static_cast<std::size_t>(i); j + 1 < static_cast<std::size_t>(nbArticles); ++j) {
-    ref[j] = ref[j + 1];
-    poids[j] = poids[j + 1];
-    volume[j] = volume[j + 1];
-    prix[j] = prix[j + 1];
-  }
+  // The rows below move up one, each column as one block.
+  const auto debut = static_cast<std::ptrdiff_t>(i) + 1;
+  const auto fin = static_cast<std::ptrdiff_t>(nbArticles);
+  auto remonter = [&](auto colonne) {
+    std::copy(colonne.begin() + debut, colonne.begin() + fin, colonne.begin() + debut - 1);
+  };
+  remonter(ref);
+  remonter(poids);
+  remonter(volume);
+  remonter(prix);
   --nbArticles;
 }
 

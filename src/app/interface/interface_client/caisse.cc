@@ -1,11 +1,11 @@
 #include "app/interface/interface_client/caisse.h"
 
 #include <cassert>
-#include <cmath>
 
 #include "app/core_logic/client/lecture_nombres.h"
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/commun/format.h"
+#include "app/core_logic/commun/produit_somme.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
@@ -60,7 +60,7 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
     std::int32_t a =
         trouver_index_article(refPanier[indice(i)], refArticles, static_cast<std::int32_t>(refArticles.size()));
     assert(a >= 0 && "a cart line holds only a reference of the article table");
-    aPayer = std::fmaf(prix[indice(a)], static_cast<float>(quantite[indice(i)]), aPayer);
+    aPayer = produitSommeReel(prix[indice(a)], static_cast<float>(quantite[indice(i)]), aPayer);
     if (budgetFixe && aPayer > budget) {
       depassements.ecrire("Dépassement du budget autorisé de %.2f euros.\n", aPayer - budget);
     }

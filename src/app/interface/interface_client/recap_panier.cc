@@ -1,10 +1,10 @@
 #include "app/interface/interface_client/recap_panier.h"
 
 #include <cassert>
-#include <cmath>
 
 #include "app/core_logic/client/cagnotte.h"
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/produit_somme.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
@@ -35,9 +35,9 @@ void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, s
     c.afficher("%d\t %d\t %.2f\t %.2f\t %.2f\t %.2f\t %.2f\t %.2f\n", ref, q, p, v, u, p * qf, v * qf,
                montant_ligne(u, q));
 
-    poidsTotal = std::fmaf(p, qf, poidsTotal);
-    volumeTotal = std::fmaf(v, qf, volumeTotal);
-    prixTotal = std::fmaf(u, qf, prixTotal);
+    poidsTotal = produitSommeReel(p, qf, poidsTotal);
+    volumeTotal = produitSommeReel(v, qf, volumeTotal);
+    prixTotal = produitSommeReel(u, qf, prixTotal);
 
     if (poidsTotal > chargeMax) {
       avertissements.ecrire("Dépassement de la charge autorisée de %.2f kg.\n", poidsTotal - chargeMax);

@@ -78,7 +78,7 @@ class Session {
       waitpid(pid_, nullptr, 0);
     }
     if (entree_ >= 0) close(entree_);
-    close(sortieFd_);
+    if (sortieFd_ >= 0) close(sortieFd_);
     close(erreurFd_);
   }
   Session(const Session&) = delete;
@@ -138,6 +138,12 @@ class Session {
     fini_ = true;
     while (!(fermeSortie_ && fermeErreur_)) lireUnPeu(10);
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+  // The screen goes away: the reader of standard output quits.
+  void fermerSortie() {
+    close(sortieFd_);
+    sortieFd_ = -1;
+    fermeSortie_ = true;
   }
   const std::string& sortie() const { return sortie_; }
   const std::string& erreur() const { return erreur_; }
@@ -397,6 +403,34 @@ void doubleDepense() {
     verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
     verifierDossier(cas, d.chemin());
   }
+  {
+    // The same, the second client's screen closed before he types the amount: the message about
+    // the deduction not made finds it gone in the middle of the save, which still goes to its end.
+    const std::string cas = "double dépense, écran fermé pendant la sauvegarde";
+    Dossier d(donnees("7 5.00 0\n"));
+    auto a = client(d.chemin(), 7, cas + " (a)");
+    auto b = client(d.chemin(), 7, cas + " (b)");
+    ajouterLigne(*a, 10, 1);
+    ajouterLigne(*b, 10, 1);
+    for (Session* s : {a.get(), b.get()}) {
+      s->envoyer("9\n");
+      s->repondre(DEDUIRE, "1\n");
+      s->attendre(MONTANT);
+    }
+    a->envoyer("6\n");
+    verifierFin(*a);
+    b->fermerSortie();
+    b->envoyer("6\n");
+    const int statut = b->finir();
+    if (statut != 1) bilan.echec(cas + " : statut " + std::to_string(statut));
+    const std::string attendu = ROUGE +
+                                "ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les 6.00 "
+                                "euros ne sont pas déduits." +
+                                FIN_ROUGE + "\nSortie standard fermée : arrêt du programme.\n";
+    if (b->erreur() != attendu) bilan.echec(cas + " : erreur « " + montrer(b->erreur(), 600) + " »");
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
+    verifierDossier(cas, d.chemin());
+  }
 }
 
 // A client deleted, or his card suspended, while he shops.
@@ -417,6 +451,23 @@ void clientSupprimeOuSuspendu() {
                         FIN_ROUGE);
     verifierFichier(cas, d.chemin(), "donnee/client.txt", "8 1.00 0\n");
     verifierDossier(cas, d.chemin());
+  }
+  {
+    // The same under NO_COLOR: the message without its colour.
+    const std::string cas = "client supprimé pendant sa session, sans couleurs";
+    Dossier d(donnees("7 5.00 0\n"));
+    setenv("NO_COLOR", "1", 1);
+    auto c = client(d.chemin(), 7, cas + " (client)");
+    unsetenv("NO_COLOR");
+    auto r = responsable(d.chemin(), cas + " (responsable)");
+    supprimerClient(*r, 7);
+    quitter(*r);
+    verifierFin(*r);
+    passerEnCaisse(*c);
+    verifierFin(*c,
+                "ERREUR : Le client 7 n'est plus dans le fichier donnee/client.txt : sa cagnotte n'est pas "
+                "enregistrée et le fichier n'est pas réécrit.\n");
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "");
   }
   {
     const std::string cas = "carte suspendue pendant la session";
@@ -566,6 +617,8 @@ int main(int argc, char** argv) {
   }
   programme = fs::absolute(argv[1]).string();
   signal(SIGPIPE, SIG_IGN);
+  // The sessions' messages in colour, whatever the environment of the tests; one case sets it.
+  unsetenv("NO_COLOR");
   managerPendantClient();
   clientPendantManager();
   deuxClients();

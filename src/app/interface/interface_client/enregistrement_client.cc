@@ -18,6 +18,10 @@ bool relireClients(Console& c, TableClients& t) {
   t.nbClients = n < 0 ? 0 : n;
   return lecture == Lecture::Entiere;
 }
+
+// The save proper, under the data lock.
+void enregistrer(Console& c, std::int32_t numClient, const JournalCagnotte& journal, bool paye,
+                 const DeductionCaisse& deduction);
 }  // namespace
 
 void relireClientAvantCaisse(Console& c, TableClients& cl, std::size_t ligne, std::int32_t numClient,
@@ -43,6 +47,15 @@ void enregistrerCagnotteClient(Console& c, std::int32_t numClient, Lecture lectu
     avertirNonReecrit(c, FICHIER_CLIENTS);
     return;
   }
+  // A screen that closes during the save stops the program once the file is saved.
+  c.differerEcranFerme(true);
+  enregistrer(c, numClient, journal, paye, deduction);
+  c.differerEcranFerme(false);
+}
+
+namespace {
+void enregistrer(Console& c, std::int32_t numClient, const JournalCagnotte& journal, bool paye,
+                 const DeductionCaisse& deduction) {
   const VerrouDonnees verrou(DOSSIER_DONNEES);
   TableClients maintenant;
   if (!relireClients(c, maintenant)) {
@@ -80,5 +93,6 @@ void enregistrerCagnotteClient(Console& c, std::int32_t numClient, Lecture lectu
   }
   sauvegarde_clients(c, maintenant.numClient, maintenant.cagnotte, maintenant.etat, maintenant.nbClients);
 }
+}  // namespace
 
 }  // namespace chariot

@@ -47,10 +47,16 @@ bool enregistrerClients(Console& c, const JournalTable& journal, Lecture lecture
 
 TablesEcrites enregistrerTablesResp(Console& c, const JournalTable& articles, const JournalTable& clients,
                                     Lecture lectureArticles, Lecture lectureClients) {
-  const VerrouDonnees verrou(DOSSIER_DONNEES);
   TablesEcrites ecrites;
-  ecrites.articles = enregistrerArticles(c, articles, lectureArticles);
-  ecrites.clients = enregistrerClients(c, clients, lectureClients);
+  // A screen that closes during the save (a message on standard error writes out standard output
+  // first) stops the program once both files are saved, never between the two.
+  c.differerEcranFerme(true);
+  {
+    const VerrouDonnees verrou(DOSSIER_DONNEES);
+    ecrites.articles = enregistrerArticles(c, articles, lectureArticles);
+    ecrites.clients = enregistrerClients(c, clients, lectureClients);
+  }
+  c.differerEcranFerme(false);
   return ecrites;
 }
 

@@ -42,7 +42,7 @@ int main() {
   try {
     if (chariot::choixInterface(c) == 1) {
       // A refused login has printed its verdict: the program simply ends.
-      if (chariot::affichageConnexion(c) == 0) chariot::global_resp(c);
+      if (chariot::affichageConnexion(c) == chariot::MDP_CORRECT) chariot::global_resp(c);
     } else {
       chariot::global_client(c);
     }

@@ -42,10 +42,10 @@ std::int32_t sauvegarde_clients(Console& c, std::span<const std::int32_t> numCli
   BilanEcriture bilan;
   if (int erreur = ecrireAtomiquement(FICHIER_CLIENTS, contenu.contenu(), 0666, disqueReel(), &bilan); erreur != 0) {
     c.signaler("fopen: %s\n", std::strerror(erreur));
-    return -1;
+    return SAUVEGARDE_IMPOSSIBLE;
   }
   if (!bilan.dossierSynchronise) avertirDossierNonSynchronise(c, FICHIER_CLIENTS);
-  return 0;
+  return SAUVEGARDE_FAITE;
 }
 
 }  // namespace chariot

@@ -15,8 +15,8 @@ std::int32_t charger_clients(Console& c, std::span<std::int32_t> numClient, std:
                              std::span<std::int32_t> etat, std::int32_t capacite, Lecture& lecture,
                              Avis avis = Avis::Donner);
 
-// Replaces the client file with rows 0 to nbClients-1, each "%d %.2f %d\n". Returns 0 when
-// written; -1 when it could not be (then "fopen: " and the system's report on standard error, and
+// Replaces the client file with rows 0 to nbClients-1, each "%d %.2f %d\n". Returns
+// SAUVEGARDE_FAITE when written; SAUVEGARDE_IMPOSSIBLE when it could not be (then "fopen: " and the system's report on standard error, and
 // the file as it was).
 std::int32_t sauvegarde_clients(Console& c, std::span<const std::int32_t> numClient,
                                 std::span<const float> cagnotte, std::span<const std::int32_t> etat,

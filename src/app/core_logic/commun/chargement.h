@@ -36,7 +36,7 @@ std::int32_t chargerTable(Console& c, const char* chemin, std::int32_t capacite,
   const bool bavard = avis == Avis::Donner;
   bool ouvert = false;
   const Descripteur fd = detail::ouvrirTable(c, chemin, lecture, avis, ouvert);
-  if (!fd.valide()) return ouvert ? 0 : -1;
+  if (!fd.valide()) return ouvert ? 0 : FICHIER_NON_OUVERT;
   Lecteur lecteur(fd.get());
   std::int32_t n = 0;
   lecture = Lecture::Entiere;

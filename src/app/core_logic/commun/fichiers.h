@@ -1,6 +1,8 @@
 // Where the three data files live, relative to the working directory, and how a load went.
 #pragma once
 
+#include <cstdint>
+
 namespace chariot {
 
 // The folder of the three files, whose lock every run shares (verrou_donnees.h).
@@ -8,6 +10,12 @@ inline constexpr const char* DOSSIER_DONNEES = "donnee";
 inline constexpr const char* FICHIER_ARTICLES = "donnee/articles.txt";
 inline constexpr const char* FICHIER_CLIENTS = "donnee/client.txt";
 inline constexpr const char* FICHIER_MDP = "donnee/mdp.txt";
+
+// What a table loader returns instead of a count when its file cannot be opened.
+inline constexpr std::int32_t FICHIER_NON_OUVERT = -1;
+// Results of the table savers.
+inline constexpr std::int32_t SAUVEGARDE_FAITE = 0;
+inline constexpr std::int32_t SAUVEGARDE_IMPOSSIBLE = -1;
 
 // Whether a table's file may be written back at the end of the session. A file that was not read
 // whole keeps the rows the session could not read: writing back only the others would lose them.

@@ -45,10 +45,10 @@ std::int32_t sauvegardArticles(Console& c, std::span<const std::int32_t> ref, st
   BilanEcriture bilan;
   if (ecrireAtomiquement(FICHIER_ARTICLES, contenu.contenu(), 0666, disqueReel(), &bilan) != 0) {
     c.signaler("\n Problème ouverture ficher\n");
-    return -1;
+    return SAUVEGARDE_IMPOSSIBLE;
   }
   if (!bilan.dossierSynchronise) avertirDossierNonSynchronise(c, FICHIER_ARTICLES);
-  return 0;
+  return SAUVEGARDE_FAITE;
 }
 
 }  // namespace chariot

@@ -10,7 +10,7 @@
 namespace chariot {
 
 // Loads the article file into the columns, at most `capacite` rows, read with "%d %f %f %f" (a row
-// is the next four numbers, whatever the spacing). Returns the number of rows loaded, or -1 when
+// is the next four numbers, whatever the spacing). Returns the number of rows loaded, or FICHIER_NON_OUVERT when
 // the file cannot be opened (then "fopen: " and the system's report on standard error, columns
 // untouched). A file that ends in an unreadable row or holds more than `capacite` rows is loaded up
 // to there, with a warning; `lecture` says whether the file may be written back.
@@ -19,7 +19,7 @@ std::int32_t chargementArticles(Console& c, std::span<std::int32_t> ref, std::sp
                                 Lecture& lecture, Avis avis = Avis::Donner);
 
 // Replaces the article file with rows 0 to nbArticles-1, each "\t %d\t  %.2f\t %.2f\t %.2f\n".
-// Returns 0 when written; -1 when it could not be (then "\n Problème ouverture ficher\n" on
+// Returns SAUVEGARDE_FAITE when written; SAUVEGARDE_IMPOSSIBLE when it could not be (then "\n Problème ouverture ficher\n" on
 // standard error and the file as it was).
 std::int32_t sauvegardArticles(Console& c, std::span<const std::int32_t> ref, std::span<const float> poids,
                                std::span<const float> volume, std::span<const float> prix,

@@ -36,13 +36,13 @@ bool lireFichierMDP(std::string& stocke, std::int32_t& decalage) {
 std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage) {
   couperAuZero(mdp);
   dechiffrerCesar(mdp, decalage);
-  return stocke == mdp ? 0 : -2;
+  return stocke == mdp ? MDP_CORRECT : MDP_INCORRECT;
 }
 
 std::int32_t decodageMDP(std::string& mdp) {
   std::string stocke;
   std::int32_t decalage = 0;
-  if (!lireFichierMDP(stocke, decalage)) return -1;
+  if (!lireFichierMDP(stocke, decalage)) return MDP_FICHIER_ILLISIBLE;
   return verifierMDP(mdp, stocke, decalage);
 }
 
@@ -61,11 +61,11 @@ std::int32_t enregistrerMotDePasse(Console& c, std::string& mdp, std::int32_t de
   }
   if (erreur != 0) {
     c.signaler("Erreur lors de l'ouverture du fichier.\n");
-    return -1;
+    return MDP_NON_ENREGISTRE;
   }
   if (!bilan.dossierSynchronise) avertirDossierNonSynchronise(c, FICHIER_MDP);
   mdp = chiffre;
-  return 0;
+  return MDP_ENREGISTRE;
 }
 
 std::int32_t verifModifMDP(Console& c, std::string& nouveau, const std::string& confirmation,
@@ -73,7 +73,7 @@ std::int32_t verifModifMDP(Console& c, std::string& nouveau, const std::string& 
   // Compared as C strings: up to the first NUL byte of each.
   if (std::string_view(nouveau.c_str()) != std::string_view(confirmation.c_str())) {
     c.signaler("\tLes mot de passe ne sont pas identiques !\n");
-    return -1;
+    return MDP_NON_ENREGISTRE;
   }
   return enregistrerMotDePasse(c, nouveau, decalage);
 }

@@ -9,25 +9,36 @@
 
 namespace chariot {
 
-// Checks the typed password against the file: 0 right, -2 wrong, -1 when the file cannot be opened
-// or does not begin with a word followed by a 32-bit integer (an empty file lets nobody in). Unless
-// the result is -1, `mdp` holds the typed word shifted with the stored shift. Prints nothing.
+// Results of the login's checks (decodageMDP, verifierMDP, affichageConnexion).
+inline constexpr std::int32_t MDP_CORRECT = 0;
+inline constexpr std::int32_t MDP_FICHIER_ILLISIBLE = -1;
+inline constexpr std::int32_t MDP_INCORRECT = -2;
+// Results of the saves of a new password (enregistrerMotDePasse, verifModifMDP).
+inline constexpr std::int32_t MDP_ENREGISTRE = 0;
+inline constexpr std::int32_t MDP_NON_ENREGISTRE = -1;
+
+// Checks the typed password against the file: MDP_CORRECT, MDP_INCORRECT, or MDP_FICHIER_ILLISIBLE
+// when the file cannot be opened or does not begin with a word followed by a 32-bit integer (an
+// empty file lets nobody in). Unless the file could not be used, `mdp` holds the typed word
+// shifted with the stored shift. Prints nothing.
 std::int32_t decodageMDP(std::string& mdp);
 
 // The two steps of decodageMDP, for a login that reads the file before the answer. The stored word
-// (up to its first NUL byte) and the shift; false when decodageMDP would give -1.
+// (up to its first NUL byte) and the shift; false when decodageMDP would give
+// MDP_FICHIER_ILLISIBLE.
 bool lireFichierMDP(std::string& stocke, std::int32_t& decalage);
-// The typed password checked against them: 0 right, -2 wrong, `mdp` left shifted.
+// The typed password checked against them: MDP_CORRECT or MDP_INCORRECT, `mdp` left shifted.
 std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage);
 
 // Shifts `mdp` in place and replaces the file with it and `decalage` (a new file gets mode 0600: it
-// holds a secret). Returns 0; or -1 when the file cannot be written, after "Erreur lors de
-// l'ouverture du fichier.\n" on standard error, `mdp` left unshifted and the file as it was.
+// holds a secret). Returns MDP_ENREGISTRE; or MDP_NON_ENREGISTRE when the file cannot be written,
+// after "Erreur lors de l'ouverture du fichier.\n" on standard error, `mdp` left unshifted and the
+// file as it was.
 std::int32_t enregistrerMotDePasse(Console& c, std::string& mdp, std::int32_t decalage);
 
 // Saves `nouveau` with `decalage` when it equals `confirmation` (byte for byte, case counting);
-// otherwise "\tLes mot de passe ne sont pas identiques !\n" on standard error and -1, the file
-// untouched. Returns the save's result.
+// otherwise "\tLes mot de passe ne sont pas identiques !\n" on standard error and
+// MDP_NON_ENREGISTRE, the file untouched. Returns the save's result.
 std::int32_t verifModifMDP(Console& c, std::string& nouveau, const std::string& confirmation,
                            std::int32_t decalage);
 

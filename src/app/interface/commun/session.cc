@@ -17,8 +17,10 @@ void affiche_bonjour(Console& c) {
 }
 
 namespace {
-// A loader's -1 (file not opened) is no count: the table is then empty.
-std::int32_t compte(std::int32_t resultatChargement) { return resultatChargement < 0 ? 0 : resultatChargement; }
+// A file not opened is no count: the table is then empty.
+std::int32_t compte(std::int32_t resultatChargement) {
+  return resultatChargement == FICHIER_NON_OUVERT ? 0 : resultatChargement;
+}
 }  // namespace
 
 void chargerTables(Console& c, TableArticles& a, TableClients& cl, Lecture& lectureArticles,

@@ -15,7 +15,7 @@ namespace {
 bool relireClients(Console& c, TableClients& t) {
   Lecture lecture = Lecture::Entiere;
   const std::int32_t n = charger_clients(c, t.numClient, t.cagnotte, t.etat, CAPACITE, lecture, Avis::Taire);
-  t.nbClients = n < 0 ? 0 : n;
+  t.nbClients = n == FICHIER_NON_OUVERT ? 0 : n;
   return lecture == Lecture::Entiere;
 }
 

@@ -16,21 +16,21 @@ std::int32_t affichageConnexion(Console& c) {
   const bool fichierLu = lireFichierMDP(stocke, decalage);
   std::string saisi;
   lireMotMasque(c, saisi, fichierLu ? stocke.size() + 1 : 0);
-  const std::int32_t resultat = fichierLu ? verifierMDP(saisi, stocke, decalage) : -1;
-  if (resultat == 0) {
+  const std::int32_t resultat = fichierLu ? verifierMDP(saisi, stocke, decalage) : MDP_FICHIER_ILLISIBLE;
+  if (resultat == MDP_CORRECT) {
     c.afficher("+--------------------------------------------+\n");
     c.afficher("|| Mot de passe correct, bienvenue patron ! ||\n");
     c.afficher("+--------------------------------------------+\n");
-    return 0;
+    return MDP_CORRECT;
   }
-  if (resultat == -1) {
+  if (resultat == MDP_FICHIER_ILLISIBLE) {
     c.afficher("\t Problème ouverture fichier !\n");
-    return -1;
+    return MDP_FICHIER_ILLISIBLE;
   }
   c.afficher("+--------------------------------------------------+\n");
   c.afficher("|| \tMot de passe incorrect, Au revoir ! \t||\n");
   c.afficher("+--------------------------------------------------+\n");
-  return -2;
+  return MDP_INCORRECT;
 }
 
 }  // namespace chariot

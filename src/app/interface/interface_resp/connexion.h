@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/responsable/fichier_mdp.h"
 
 namespace chariot {
 
-// Asks for the password once (hidden on a terminal) and prints the verdict. Returns 0 when it is
-// right, -1 when the password file cannot be used, -2 when it is wrong. The rest of the line after
+// Asks for the password once (hidden on a terminal) and prints the verdict. Returns MDP_CORRECT
+// (0) when it is right, MDP_FICHIER_ILLISIBLE (-1) when the password file cannot be used,
+// MDP_INCORRECT (-2) when it is wrong (fichier_mdp.h). The rest of the line after
 // the word stays in the input.
 std::int32_t affichageConnexion(Console& c);
 

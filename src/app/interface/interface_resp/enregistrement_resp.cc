@@ -9,8 +9,10 @@
 namespace chariot {
 
 namespace {
-// A loader's -1 (file not opened, here only a missing one) is no count: the table is empty.
-std::int32_t compte(std::int32_t resultatChargement) { return resultatChargement < 0 ? 0 : resultatChargement; }
+// A file not opened (here only a missing one) is no count: the table is empty.
+std::int32_t compte(std::int32_t resultatChargement) {
+  return resultatChargement == FICHIER_NON_OUVERT ? 0 : resultatChargement;
+}
 
 bool enregistrerArticles(Console& c, const JournalTable& journal, Lecture lectureDepart) {
   if (lectureDepart != Lecture::Entiere) {
@@ -25,7 +27,7 @@ bool enregistrerArticles(Console& c, const JournalTable& journal, Lecture lectur
     return false;
   }
   rejouerArticles(c, journal, a);
-  return sauvegardArticles(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles) == 0;
+  return sauvegardArticles(c, a.ref, a.poids, a.volume, a.prix, a.nbArticles) == SAUVEGARDE_FAITE;
 }
 
 bool enregistrerClients(Console& c, const JournalTable& journal, Lecture lectureDepart) {
@@ -41,7 +43,7 @@ bool enregistrerClients(Console& c, const JournalTable& journal, Lecture lecture
     return false;
   }
   rejouerClients(c, journal, cl);
-  return sauvegarde_clients(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients) == 0;
+  return sauvegarde_clients(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients) == SAUVEGARDE_FAITE;
 }
 }  // namespace
 

@@ -19,7 +19,7 @@ std::int32_t affichModifMDP(Console& c) {
   c.afficher("\t Êtes-vous sur de vouloir changer le mot de passe ?\n Si oui, entrez 0 et sinon entrez 1\n");
   if (lireOuiNon(c, "/!/ Entrez une valeur valide /!/") == NON) {
     c.afficher("\t Vous quittez le menu de modification du mot de passe.\n");
-    return -1;
+    return MODIF_MDP_ABANDONNEE;
   }
 
   // A word is any run of non-blank bytes, so every entry reads one: the entries need no retry.
@@ -31,7 +31,7 @@ std::int32_t affichModifMDP(Console& c) {
   // Measured as the stored password will be: up to its first NUL byte.
   if (std::string_view(nouveau.c_str()).size() > LONGUEUR_MAX_MDP) {
     c.afficher("\t /!/ Mot de passe trop long /!/ \n");
-    return -1;
+    return MODIF_MDP_ABANDONNEE;
   }
   c.afficher("Veuillez entrer à nouveau le mot de passe.\n\t");
   std::string confirmation;
@@ -40,12 +40,12 @@ std::int32_t affichModifMDP(Console& c) {
   c.afficher("\t Veuillez entrer le nouveau décalage\n");
   const std::int32_t decalage = lireEntierEntre(c, 0, ENTIER_MAX, "\t Veuillez entrer un nombre valide : ");
 
-  if (verifModifMDP(c, nouveau, confirmation, decalage) != 0) {
+  if (verifModifMDP(c, nouveau, confirmation, decalage) != MDP_ENREGISTRE) {
     c.afficher("\t/!/ Erreur lors du changement de mot de passe. /!/\n");
-    return -1;
+    return MODIF_MDP_ABANDONNEE;
   }
   c.afficher("\t Mot de passe modifié !\n");
-  return 0;
+  return MODIF_MDP_FAITE;
 }
 
 }  // namespace chariot

@@ -44,4 +44,5 @@ set(CHARIOT_SOURCES
   src/app/interface/interface_resp/saisie_masquee.cc
   src/app/interface/interface_resp/saisie_resp.cc
   src/app/interface/interface_resp/session_resp.cc
-  src/main/choix_interface.cc)
+  src/main/choix_interface.cc
+  src/main/programme.cc)

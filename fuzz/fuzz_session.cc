@@ -17,10 +17,7 @@
 #include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
-#include "app/interface/interface_client/session_client.h"
-#include "app/interface/interface_resp/connexion.h"
-#include "app/interface/interface_resp/session_resp.h"
-#include "main/choix_interface.h"
+#include "main/programme.h"
 
 #include "dossier_fuzz.h"
 
@@ -58,20 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   verifier(fd >= 0);
   verifier(write(fd, donnees, taille) == static_cast<ssize_t>(taille));
   verifier(lseek(fd, 0, SEEK_SET) == 0);
-  bool finDeSaisie = false;
+  FinProgramme fin = FinProgramme::Normale;
   {
     Console c(fd, -1, -1);
-    try {
-      if (choixInterface(c) == 1) {
-        if (affichageConnexion(c) == 0) global_resp(c);
-      } else {
-        global_client(c);
-      }
-    } catch (const FinDeSaisie&) {
-      finDeSaisie = true;
-    }
+    fin = executerProgramme(c);
   }
   close(fd);
+  // Nobody reads the screen here, so it never closes; no failure is unplanned.
+  verifier(fin == FinProgramme::Normale || fin == FinProgramme::FinDeSaisie);
+  const bool finDeSaisie = fin == FinProgramme::FinDeSaisie;
 
   const std::string articles = lire(FICHIER_ARTICLES), clients = lire(FICHIER_CLIENTS);
   if (finDeSaisie) verifier(articles == ARTICLES && clients == CLIENTS);

@@ -1,0 +1,24 @@
+// One whole run of the program: the interface choice, that interface once, and why it stopped.
+#pragma once
+
+#include "app/core_logic/commun/console.h"
+
+namespace chariot {
+
+// How a run ended.
+enum class FinProgramme {
+  Normale,         // the session ran to its end, or the login was refused
+  FinDeSaisie,     // standard input ended first: no table file written
+  EcranFerme,      // standard output could no longer be written: no table file written, unless the
+                   // quit choice had already saved them
+  ErreurImprevue,  // any other failure (out of memory, say): no table file written
+};
+
+// Runs the program on the console given: asks for the interface and runs it once. A run that
+// stops early tells why on standard error, after what standard output still holds if it can.
+FinProgramme executerProgramme(Console& c);
+
+// The exit status of a run that ended so: 0 for a normal end, 1 otherwise.
+int statutDeSortie(FinProgramme fin);
+
+}  // namespace chariot

@@ -52,6 +52,8 @@
 #include <string>
 #include <vector>
 
+#include "outils/processus.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -258,21 +260,14 @@ struct Resultat {
 // is null). Returns its pid.
 pid_t lancer(const std::string& programme, const fs::path& dossier, const Scenario& s, int in[2], int out[2],
              int err[2]) {
-  pid_t pid = fork();
-  if (pid < 0) echec("fork");
-  if (pid == 0) {
-    if (chdir(dossier.c_str()) != 0) _exit(127);
-    unsetenv("NO_COLOR");
-    for (const auto& [nom, valeur] : s.environnement) setenv(nom.c_str(), valeur.c_str(), 1);
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    dup2(err != nullptr ? err[1] : out[1], 2);
-    close(in[0]); close(in[1]); close(out[0]); close(out[1]);
-    if (err != nullptr) { close(err[0]); close(err[1]); }
-    execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return pid;
+  outils::Demarrage d;
+  d.commande = {programme};
+  d.dossier = dossier;
+  d.environnement = s.environnement;
+  d.entree = in[0];
+  d.sortie = out[1];
+  d.erreur = err != nullptr ? err[1] : out[1];
+  return outils::demarrer(d);
 }
 
 // Runs the program in `dossier` with the scenario's standard input; merged: one pipe for both
@@ -280,7 +275,7 @@ pid_t lancer(const std::string& programme, const fs::path& dossier, const Scenar
 Resultat executer(const std::string& programme, const fs::path& dossier, const Scenario& s, bool fusion) {
   const std::string& entree = s.entree;
   int in[2], out[2], err[2];
-  if (pipe(in) || pipe(out) || (!fusion && pipe(err))) echec("pipe");
+  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || (!fusion && pipe2(err, O_CLOEXEC))) echec("pipe");
   pid_t pid = lancer(programme, dossier, s, in, out, fusion ? nullptr : err);
   close(in[0]);
   close(out[1]);
@@ -331,7 +326,7 @@ Resultat executer(const std::string& programme, const fs::path& dossier, const S
 std::string executerPasAPas(const std::string& programme, const fs::path& dossier, const Scenario& s,
                             std::string& attente) {
   int in[2], out[2];
-  if (pipe(in) || pipe(out)) echec("pipe");
+  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC)) echec("pipe");
   pid_t pid = lancer(programme, dossier, s, in, out, nullptr);
   close(in[0]);
   close(out[1]);

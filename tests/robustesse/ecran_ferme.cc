@@ -15,6 +15,7 @@
 #include <string>
 
 #include "outils.h"
+#include "outils/processus.h"
 
 using namespace robustesse;
 
@@ -37,16 +38,13 @@ Fin lancerEcranFerme(const std::string& programme, const fs::path& dossier, cons
     std::perror("pipe");
     std::exit(2);
   }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);  // as a shell starts it, not as this driver runs
-    if (chdir(dossier.c_str()) != 0) _exit(126);
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  outils::Demarrage d;
+  d.commande = {programme};
+  d.dossier = dossier;
+  d.entree = in[0];
+  d.sortie = out[1];
+  d.erreur = err[1];
+  const pid_t pid = outils::demarrer(d);
   close(in[0]);
   close(out[1]);
   close(err[1]);

@@ -17,6 +17,9 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
+
+#include "outils/processus.h"
 
 namespace robustesse {
 
@@ -40,6 +43,19 @@ int rapportsSanitizer = 0;
 }  // namespace
 
 void mesurerAvec(const std::string& aide) { aideMesure = fs::absolute(aide).string(); }
+
+namespace {
+// The program in its own group (a kill reaches the measuring helper's child too), through the
+// measuring helper when there is one.
+outils::Demarrage demarrage(const std::string& programme, const fs::path& dossier, const fs::path& fichierMemoire) {
+  outils::Demarrage d;
+  d.commande = aideMesure.empty() ? std::vector<std::string>{programme}
+                                  : std::vector<std::string>{aideMesure, fichierMemoire.string(), programme};
+  d.dossier = dossier;
+  d.groupePropre = true;
+  return d;
+}
+}  // namespace
 
 Dossier::Dossier(const std::map<std::string, std::string>& fichiers) {
   char modele[] = "/tmp/chariot-robustesse-XXXXXX";
@@ -71,29 +87,15 @@ Fin lancer(const std::string& programme, const fs::path& dossier, const std::str
 
   using horloge = std::chrono::steady_clock;
   const auto debut = horloge::now();
-  const pid_t pid = fork();
-  if (pid < 0) impossible("fork");
-  if (pid == 0) {
-    setpgid(0, 0);  // its own group, so that a kill reaches the helper's child too
-    if (chdir(dossier.c_str()) != 0) _exit(126);
-    const int in = open(fichierEntree.c_str(), O_RDONLY);
-    const int nulle = open("/dev/null", O_WRONLY);
-    if (in < 0 || nulle < 0) _exit(126);
-    dup2(in, 0);
-    dup2(garderSortie ? sortie[1] : nulle, 1);
-    dup2(erreur[1], 2);
-    if (limiteFichiers) {
-      const rlimit r{static_cast<rlim_t>(*limiteFichiers), static_cast<rlim_t>(*limiteFichiers)};
-      setrlimit(RLIMIT_FSIZE, &r);
-    }
-    if (aideMesure.empty()) {
-      execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
-    } else {
-      execl(aideMesure.c_str(), aideMesure.c_str(), fichierMemoire.c_str(), programme.c_str(), static_cast<char*>(nullptr));
-    }
-    _exit(127);
-  }
-  setpgid(pid, pid);
+  const int in = open(fichierEntree.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) impossible("ouverture de " + fichierEntree.string());
+  outils::Demarrage d = demarrage(programme, dossier, fichierMemoire);
+  d.entree = in;
+  d.sortie = garderSortie ? sortie[1] : -1;
+  d.erreur = erreur[1];
+  d.limiteFichiers = limiteFichiers;
+  const pid_t pid = outils::demarrer(d);
+  close(in);
   close(sortie[1]);
   close(erreur[1]);
   fcntl(sortie[0], F_SETFL, O_NONBLOCK);
@@ -174,29 +176,12 @@ Fin lancerFlux(const std::string& programme, const fs::path& dossier, const Flux
 
   using horloge = std::chrono::steady_clock;
   const auto debut = horloge::now();
-  const pid_t pid = fork();
-  if (pid < 0) impossible("fork");
-  if (pid == 0) {
-    setpgid(0, 0);
-    signal(SIGPIPE, SIG_DFL);  // as a shell starts it, not as this driver runs
-    if (chdir(dossier.c_str()) != 0) _exit(126);
-    const int nulle = open("/dev/null", O_WRONLY);
-    if (nulle < 0) _exit(126);
-    dup2(entree[0], 0);
-    dup2(garderSortie ? sortie[1] : nulle, 1);
-    dup2(erreur[1], 2);
-    if (limiteDonnees) {
-      const rlimit r{static_cast<rlim_t>(*limiteDonnees), static_cast<rlim_t>(*limiteDonnees)};
-      setrlimit(RLIMIT_DATA, &r);
-    }
-    if (aideMesure.empty()) {
-      execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
-    } else {
-      execl(aideMesure.c_str(), aideMesure.c_str(), fichierMemoire.c_str(), programme.c_str(), static_cast<char*>(nullptr));
-    }
-    _exit(127);
-  }
-  setpgid(pid, pid);
+  outils::Demarrage d = demarrage(programme, dossier, fichierMemoire);
+  d.entree = entree[0];
+  d.sortie = garderSortie ? sortie[1] : -1;
+  d.erreur = erreur[1];
+  d.limiteDonnees = limiteDonnees;
+  const pid_t pid = outils::demarrer(d);
   close(entree[0]);
   close(sortie[1]);
   close(erreur[1]);

@@ -4,7 +4,6 @@
 //
 //   robustesse_sessions_simultanees PROGRAMME
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "outils.h"
+#include "outils/processus.h"
 
 namespace {
 
@@ -33,36 +33,29 @@ using horloge = std::chrono::steady_clock;
 std::string programme;
 Bilan bilan;
 
-// The user that runs the sessions of the permission cases when the driver is root, for whom
-// permissions mean nothing.
-constexpr uid_t PERSONNE = 65534;
+using outils::PERSONNE;
 
 // One run of the program at its own terminal: standard input a pipe written answer by answer,
 // standard output and error read as they come, also merged in the order they arrive.
 class Session {
  public:
-  Session(const fs::path& dossier, std::string nom, bool sansPrivileges = false) : nom_(std::move(nom)) {
+  Session(const fs::path& dossier, std::string nom, bool sansPrivileges = false,
+          std::map<std::string, std::string> environnement = {})
+      : nom_(std::move(nom)) {
     int entree[2], sortie[2], erreur[2];
     if (pipe2(entree, O_CLOEXEC) != 0 || pipe2(sortie, O_CLOEXEC) != 0 || pipe2(erreur, O_CLOEXEC) != 0) {
       std::perror("pipe");
       std::exit(2);
     }
-    pid_ = fork();
-    if (pid_ < 0) {
-      std::perror("fork");
-      std::exit(2);
-    }
-    if (pid_ == 0) {
-      if (chdir(dossier.c_str()) != 0) _exit(126);
-      dup2(entree[0], 0);
-      dup2(sortie[1], 1);
-      dup2(erreur[1], 2);
-      if (sansPrivileges && geteuid() == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(PERSONNE) != 0 || setuid(PERSONNE) != 0) _exit(125);
-      }
-      execl(programme.c_str(), programme.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    outils::Demarrage d;
+    d.commande = {programme};
+    d.dossier = dossier;
+    d.entree = entree[0];
+    d.sortie = sortie[1];
+    d.erreur = erreur[1];
+    d.sansPrivileges = sansPrivileges;
+    d.environnement = std::move(environnement);
+    pid_ = outils::demarrer(d);
     close(entree[0]);
     close(sortie[1]);
     close(erreur[1]);
@@ -200,8 +193,8 @@ std::map<std::string, std::string> donnees(const std::string& clients) {
 
 // A client session up to its menu: client `numero`, no budget, ample vehicle.
 std::unique_ptr<Session> client(const fs::path& d, std::int32_t numero, const std::string& nom,
-                                bool sansPrivileges = false) {
-  auto s = std::make_unique<Session>(d, nom, sansPrivileges);
+                                bool sansPrivileges = false, std::map<std::string, std::string> environnement = {}) {
+  auto s = std::make_unique<Session>(d, nom, sansPrivileges, std::move(environnement));
   s->repondre(CHOIX, "2\n");
   s->repondre(NUMERO, std::to_string(numero) + "\n");
   s->repondre(BUDGET, "0\n");
@@ -456,9 +449,7 @@ void clientSupprimeOuSuspendu() {
     // The same under NO_COLOR: the message without its colour.
     const std::string cas = "client supprimé pendant sa session, sans couleurs";
     Dossier d(donnees("7 5.00 0\n"));
-    setenv("NO_COLOR", "1", 1);
-    auto c = client(d.chemin(), 7, cas + " (client)");
-    unsetenv("NO_COLOR");
+    auto c = client(d.chemin(), 7, cas + " (client)", false, {{"NO_COLOR", "1"}});
     auto r = responsable(d.chemin(), cas + " (responsable)");
     supprimerClient(*r, 7);
     quitter(*r);
@@ -617,8 +608,6 @@ int main(int argc, char** argv) {
   }
   programme = fs::absolute(argv[1]).string();
   signal(SIGPIPE, SIG_IGN);
-  // The sessions' messages in colour, whatever the environment of the tests; one case sets it.
-  unsetenv("NO_COLOR");
   managerPendantClient();
   clientPendantManager();
   deuxClients();

@@ -78,7 +78,7 @@ void Console::afficherSansCouleurs(std::string_view format, std::initializer_lis
       sansCouleurs(s, [this](std::string_view morceau) { ecran.ajouter(morceau); });
     }
   } filtre{sortie_};
-  formater(filtre, format, args);
+  detail::formater(filtre, format, args);
 }
 
 void Console::signalerTexte(std::string_view texte) {

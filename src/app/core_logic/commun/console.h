@@ -81,7 +81,7 @@ class Console final : private Lecteur::AvantAttente {
   // Talks on the three open descriptors given (0, 1 and 2 for the program), closing none. With
   // `sansCouleurs`, the colour sequences of the messages are left out of everything written
   // (see couleurs.h).
-  Console(int entree = 0, int sortie = 1, int erreur = 2, bool sansCouleurs = false);
+  explicit Console(int entree = 0, int sortie = 1, int erreur = 2, bool sansCouleurs = false);
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
   ~Console() = default;
@@ -98,7 +98,7 @@ class Console final : private Lecteur::AvantAttente {
     if (f.telQuel()) {
       sortie_.ajouter(f.texte());
     } else {
-      formater(sortie_, f.texte(), {Argument(args)...});
+      detail::formater(sortie_, f.texte(), {Argument(args)...});
     }
   }
   // Writes a text on standard error, after all that standard output holds.
@@ -152,7 +152,6 @@ class Console final : private Lecteur::AvantAttente {
 
   // The descriptor of standard input, for the password entry that hides what is typed.
   int descripteurEntree() const { return fdEntree_; }
-  bool reponseEnAttente() const { return entree_.aDuTexte(); }
 
  private:
   void avantAttente() override { vider(); }

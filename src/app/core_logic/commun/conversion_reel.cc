@@ -1,5 +1,7 @@
 #include "app/core_logic/commun/conversion_reel.h"
 
+#include <locale.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -64,18 +66,27 @@ bool convertirVite(std::string_view texte, std::uint64_t wMax, int qMax, T& v) {
   return true;
 }
 
+// The "C" locale, whatever locale the program runs in: "." is the decimal point of every real it
+// reads, in its files as on its console. Made once and never changed, like a constant.
+locale_t localeC() {
+  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+  return c;
+}
+
 }  // namespace
 
 float convertirReel(const char* texte) {
   float v = 0;
   if (convertirVite<float>(texte, std::uint64_t{1} << 24, 10, v)) return v;
-  return std::strtof(texte, nullptr);
+  const locale_t c = localeC();
+  return c != locale_t{} ? ::strtof_l(texte, nullptr, c) : std::strtof(texte, nullptr);
 }
 
 double convertirDouble(const char* texte) {
   double v = 0;
   if (convertirVite<double>(texte, std::uint64_t{1} << 53, 22, v)) return v;
-  return std::strtod(texte, nullptr);
+  const locale_t c = localeC();
+  return c != locale_t{} ? ::strtod_l(texte, nullptr, c) : std::strtod(texte, nullptr);
 }
 
 }  // namespace chariot

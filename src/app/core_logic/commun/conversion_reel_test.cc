@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -77,6 +78,29 @@ TEST(ConversionReel, CommeStrtofEtStrtodSurDesTextesTiresAuHasard) {
     t[dernier] = t[dernier] == '9' ? '8' : static_cast<char>(t[dernier] + 1);
     commeLaBibliothequeC(t);
   }
+}
+
+// Reals keep "." as their decimal point whatever the locale: a shop's terminal in French must not
+// read the files' "2.50" as 2. Skipped where no locale with a comma is installed.
+TEST(ConversionReel, LePointQuelleQueSoitLaLocale) {
+  const char* avant = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string sauve = avant != nullptr ? avant : "C";
+  bool trouvee = false;
+  for (const char* nom : {"fr_FR.UTF-8", "fr_FR.utf8", "de_DE.UTF-8", "fr_FR", "de_DE"}) {
+    if (std::setlocale(LC_NUMERIC, nom) != nullptr) {
+      trouvee = true;
+      break;
+    }
+  }
+  if (!trouvee) GTEST_SKIP() << "no locale whose decimal point is a comma";
+  // Long enough for the slow path, and short enough for the fast one.
+  const float long_ = convertirReel("0.1234567890123456789012345");
+  const double longD = convertirDouble("0.1234567890123456789012345e1");
+  const float court = convertirReel("2.5");
+  std::setlocale(LC_NUMERIC, sauve.c_str());
+  EXPECT_EQ(long_, 0.1234567890123456789012345f);
+  EXPECT_EQ(longD, 1.234567890123456789012345);
+  EXPECT_EQ(court, 2.5f);
 }
 
 }  // namespace

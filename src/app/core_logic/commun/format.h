@@ -111,8 +111,11 @@ std::size_t ecrireReel(char* tampon, double v);
 // Writes v in decimal, as "%d" does; returns the length (at most 11).
 std::size_t ecrireEntier(char* tampon, std::int32_t v);
 
+namespace detail {
 // Appends the text of `format`, its conversions replaced by `args` in order, to `sortie`
-// (any type with `void ajouter(std::string_view)`).
+// (any type with `void ajouter(std::string_view)`). Only for a format already checked against its
+// arguments (a Format): an unchecked one could read past the arguments given. Texte and Console
+// are the ways in.
 template <class Sortie>
 void formater(Sortie& sortie, std::string_view format, std::initializer_list<Argument> args) {
   const Argument* a = args.begin();
@@ -137,6 +140,7 @@ void formater(Sortie& sortie, std::string_view format, std::initializer_list<Arg
   }
   sortie.ajouter(format);
 }
+}  // namespace detail
 
 // A growing text, for building a file's contents or a warning text before writing it whole.
 class Texte {
@@ -144,7 +148,7 @@ class Texte {
   void ajouter(std::string_view s) { contenu_.append(s); }
   template <class... A>
   void ecrire(FormatDe<A...> f, const A&... args) {
-    formater(*this, f.texte(), {Argument(args)...});
+    detail::formater(*this, f.texte(), {Argument(args)...});
   }
   const std::string& contenu() const { return contenu_; }
   bool vide() const { return contenu_.empty(); }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <type_traits>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -48,7 +49,6 @@ bool Lecteur::sauterBlancs() {
   }
 }
 
-bool Lecteur::finApresBlancs() { return !sauterBlancs(); }
 
 Lu Lecteur::lireEntier(std::int32_t& v) {
   if (!sauterBlancs()) return Lu::Fin;
@@ -199,25 +199,24 @@ Lu Lecteur::lireTexteReel(TexteReel& t) {
   return Lu::Oui;
 }
 
-Lu Lecteur::lireReel(float& v) {
+template <class T>
+Lu Lecteur::lireReelDe(T& v) {
   TexteReel texte;
   Lu r = lireTexteReel(texte);
   if (r != Lu::Oui) return r;
-  float x = convertirReel(texte.terminer());
+  T x;
+  if constexpr (std::is_same_v<T, float>) {
+    x = convertirReel(texte.terminer());
+  } else {
+    x = convertirDouble(texte.terminer());
+  }
   if (!std::isfinite(x)) return Lu::Non;
   v = x;
   return Lu::Oui;
 }
 
-Lu Lecteur::lireDouble(double& v) {
-  TexteReel texte;
-  Lu r = lireTexteReel(texte);
-  if (r != Lu::Oui) return r;
-  double x = convertirDouble(texte.terminer());
-  if (!std::isfinite(x)) return Lu::Non;
-  v = x;
-  return Lu::Oui;
-}
+Lu Lecteur::lireReel(float& v) { return lireReelDe(v); }
+Lu Lecteur::lireDouble(double& v) { return lireReelDe(v); }
 
 Lu Lecteur::lireMot(std::string& mot, std::size_t garder) {
   mot.clear();

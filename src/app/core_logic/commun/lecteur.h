@@ -51,8 +51,6 @@ class Lecteur {
   Lu lireMot(std::string& mot, std::size_t garder = std::string::npos);
   // Drops bytes up to and including the next line end; Fin when the stream ends first.
   Lu ignorerLigne();
-  // Skips white space; true when nothing else is left in the stream.
-  bool finApresBlancs();
   // True when reading failed (a directory, an I/O error) rather than coming to a normal end.
   bool enErreur() const { return erreur_; }
   // True when bytes are already held, so that the next read will not wait.
@@ -65,6 +63,9 @@ class Lecteur {
   bool sauterBlancs();  // false at the end
   struct TexteReel;
   Lu lireTexteReel(TexteReel& texte);
+  // lireReel and lireDouble: the same text, rounded once to T.
+  template <class T>
+  Lu lireReelDe(T& v);
 
   int fd_;
   AvantAttente* avant_;

@@ -28,11 +28,8 @@ class Octets {
   std::string reste() {
     std::string r, mot;
     Lecteur& l = *lecteur_;
-    // The rest of the current line, then the following lines' words are enough for these checks.
-    while (l.aDuTexte() || !l.finApresBlancs()) {
-      if (l.lireMot(mot) != Lu::Oui) break;
-      r += mot + "|";
-    }
+    // The words left are enough for these checks.
+    while (l.lireMot(mot) == Lu::Oui) r += mot + "|";
     return r;
   }
 

@@ -591,10 +591,19 @@ void dossierEnLectureSeule() {
   verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n");
   auto r = responsable(d.chemin(), cas + " (responsable)", true);
   ajouterClient(*r, 8);
+  // The password file too.
+  r->envoyer("11\n");
+  r->repondre("Si oui, entrez 0 et sinon entrez 1\n", "0\n");
+  r->repondre("SEULEMENT DES LETTRES\n\t", "Caddies\n");
+  r->repondre("Veuillez entrer à nouveau le mot de passe.\n\t", "Caddies\n");
+  r->repondre("nouveau décalage\n", "2\n");
+  r->attendre("Mot de passe modifié !\n");
+  r->attendre(MENU);
   quitter(*r);
   r->attendre("Sauvegarde des articles effectuée.\nSauvegarde des clients effectuée.\n");
   verifierFin(*r);
   verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n8 0.00 0\n");
+  verifierFichier(cas, d.chemin(), "donnee/mdp.txt", "Ecffkgu 2");
   verifierDossier(cas, d.chemin());
   chmod((d.chemin() / "donnee").c_str(), 0755);
 }

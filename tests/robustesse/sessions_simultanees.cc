@@ -351,6 +351,22 @@ void deuxClients() {
   verifierDossier(cas, d.chemin());
 }
 
+// Two sessions of client 7 (kitty 5.00), each with a line of 10.00 (+1.00), both at checkout's
+// amount prompt, each having read the kitty as 6.00.
+std::pair<std::unique_ptr<Session>, std::unique_ptr<Session>> deuxAuMontant(const Dossier& d, const std::string& cas) {
+  auto a = client(d.chemin(), 7, cas + " (a)");
+  auto b = client(d.chemin(), 7, cas + " (b)");
+  ajouterLigne(*a, 10, 1);
+  ajouterLigne(*b, 10, 1);
+  for (Session* s : {a.get(), b.get()}) {
+    s->envoyer("9\n");
+    s->attendre("Cagnotte totale : 6.00 euros\n");
+    s->repondre(DEDUIRE, "1\n");
+    s->attendre(MONTANT);
+  }
+  return {std::move(a), std::move(b)};
+}
+
 // The same kitty spent twice. One checkout after the other: the second sees the kitty the first
 // left and cannot take it again. Both at the amount prompt at once: the second deduction meets the
 // kitty the first saved and is not made; its cart credit still counts.
@@ -376,16 +392,7 @@ void doubleDepense() {
   {
     const std::string cas = "double dépense, en même temps";
     Dossier d(donnees("7 5.00 0\n"));
-    auto a = client(d.chemin(), 7, cas + " (a)");
-    auto b = client(d.chemin(), 7, cas + " (b)");
-    ajouterLigne(*a, 10, 1);
-    ajouterLigne(*b, 10, 1);
-    for (Session* s : {a.get(), b.get()}) {
-      s->envoyer("9\n");
-      s->attendre("Cagnotte totale : 6.00 euros\n");
-      s->repondre(DEDUIRE, "1\n");
-      s->attendre(MONTANT);
-    }
+    auto [a, b] = deuxAuMontant(d, cas);
     a->envoyer("6\n");
     verifierFin(*a);
     b->envoyer("6\n");
@@ -401,15 +408,7 @@ void doubleDepense() {
     // the deduction not made finds it gone in the middle of the save, which still goes to its end.
     const std::string cas = "double dépense, écran fermé pendant la sauvegarde";
     Dossier d(donnees("7 5.00 0\n"));
-    auto a = client(d.chemin(), 7, cas + " (a)");
-    auto b = client(d.chemin(), 7, cas + " (b)");
-    ajouterLigne(*a, 10, 1);
-    ajouterLigne(*b, 10, 1);
-    for (Session* s : {a.get(), b.get()}) {
-      s->envoyer("9\n");
-      s->repondre(DEDUIRE, "1\n");
-      s->attendre(MONTANT);
-    }
+    auto [a, b] = deuxAuMontant(d, cas);
     a->envoyer("6\n");
     verifierFin(*a);
     b->fermerSortie();
@@ -428,37 +427,26 @@ void doubleDepense() {
 
 // A client deleted, or his card suspended, while he shops.
 void clientSupprimeOuSuspendu() {
-  {
-    const std::string cas = "client supprimé pendant sa session";
+  // Deleted: the message (in colour, or without under NO_COLOR), and the file as the manager left it.
+  const std::string supprime =
+      "ERREUR : Le client 7 n'est plus dans le fichier donnee/client.txt : sa cagnotte n'est pas "
+      "enregistrée et le fichier n'est pas réécrit.";
+  for (const bool sansCouleurs : {false, true}) {
+    const std::string cas =
+        std::string("client supprimé pendant sa session") + (sansCouleurs ? ", sans couleurs" : "");
     Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
-    auto c = client(d.chemin(), 7, cas + " (client)");
+    auto c = client(d.chemin(), 7, cas + " (client)", false,
+                    sansCouleurs ? std::map<std::string, std::string>{{"NO_COLOR", "1"}}
+                                 : std::map<std::string, std::string>{});
     ajouterLigne(*c, 10, 1);
     auto r = responsable(d.chemin(), cas + " (responsable)");
     supprimerClient(*r, 7);
     quitter(*r);
     verifierFin(*r);
     passerEnCaisse(*c);
-    verifierFin(*c, ROUGE +
-                        "ERREUR : Le client 7 n'est plus dans le fichier donnee/client.txt : sa cagnotte n'est pas "
-                        "enregistrée et le fichier n'est pas réécrit." +
-                        FIN_ROUGE);
+    verifierFin(*c, sansCouleurs ? supprime + "\n" : ROUGE + supprime + FIN_ROUGE);
     verifierFichier(cas, d.chemin(), "donnee/client.txt", "8 1.00 0\n");
     verifierDossier(cas, d.chemin());
-  }
-  {
-    // The same under NO_COLOR: the message without its colour.
-    const std::string cas = "client supprimé pendant sa session, sans couleurs";
-    Dossier d(donnees("7 5.00 0\n"));
-    auto c = client(d.chemin(), 7, cas + " (client)", false, {{"NO_COLOR", "1"}});
-    auto r = responsable(d.chemin(), cas + " (responsable)");
-    supprimerClient(*r, 7);
-    quitter(*r);
-    verifierFin(*r);
-    passerEnCaisse(*c);
-    verifierFin(*c,
-                "ERREUR : Le client 7 n'est plus dans le fichier donnee/client.txt : sa cagnotte n'est pas "
-                "enregistrée et le fichier n'est pas réécrit.\n");
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "");
   }
   {
     const std::string cas = "carte suspendue pendant la session";

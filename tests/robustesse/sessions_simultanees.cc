@@ -193,11 +193,17 @@ std::map<std::string, std::string> donnees(const std::string& clients) {
 
 // A client session up to its menu: client `numero`, no budget, ample vehicle.
 std::unique_ptr<Session> client(const fs::path& d, std::int32_t numero, const std::string& nom,
-                                bool sansPrivileges = false, std::map<std::string, std::string> environnement = {}) {
+                                bool sansPrivileges = false, std::map<std::string, std::string> environnement = {},
+                                const std::string& budget = "") {
   auto s = std::make_unique<Session>(d, nom, sansPrivileges, std::move(environnement));
   s->repondre(CHOIX, "2\n");
   s->repondre(NUMERO, std::to_string(numero) + "\n");
-  s->repondre(BUDGET, "0\n");
+  if (budget.empty()) {
+    s->repondre(BUDGET, "0\n");
+  } else {
+    s->repondre(BUDGET, "1\n");
+    s->repondre("Entrez le budget à ne pas dépasser : ", budget + "\n");
+  }
   s->repondre(VOLUME, "1000\n");
   s->repondre(CHARGE, "1000\n");
   s->attendre(MENU);
@@ -401,6 +407,35 @@ void doubleDepense() {
                         "sont pas déduits." +
                         FIN_ROUGE);
     verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
+    verifierDossier(cas, d.chemin());
+  }
+  {
+    // The deduction that pays the excess over the budget, made twice at once: the second one would
+    // take the kitty below 0, so it is not made, and without it that cart is not paid either: none
+    // of its kitty operations counts.
+    const std::string cas = "double dépense du dépassement du budget";
+    Dossier d(donnees("7 10.00 0\n"));
+    std::vector<std::unique_ptr<Session>> s;
+    for (const char* nom : {" (a)", " (b)"}) {
+      s.push_back(client(d.chemin(), 7, cas + nom, false, {}, "20"));
+      ajouterLigne(*s.back(), 20, 1);
+      ajouterLigne(*s.back(), 10, 1);  // 30.00 due, kitty 13.00: only the kitty can pay the 10.00
+    }
+    for (auto& c : s) {
+      c->envoyer("9\n");
+      c->attendre("Vous ne pourrez pas payer, mais vous avez suffisamment dans votre cagnotte pour déduire le prix.\n");
+      c->repondre(DEDUIRE, "1\n");
+      c->attendre(MONTANT);
+    }
+    s[0]->envoyer("10\n");
+    verifierFin(*s[0]);
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 3.00 0\n");
+    s[1]->envoyer("10\n");
+    verifierFin(*s[1], ROUGE +
+                           "ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les 10.00 euros "
+                           "ne sont pas déduits et le panier n'est pas payé. Payement non effectué." +
+                           FIN_ROUGE);
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 3.00 0\n");
     verifierDossier(cas, d.chemin());
   }
   {

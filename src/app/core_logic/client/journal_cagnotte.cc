@@ -37,18 +37,18 @@ bool negatifAffiche(float v) {
 }  // namespace
 
 float cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye, const DeductionCaisse& deduction,
-                           IssueCagnotte& issue) {
-  issue = IssueCagnotte::Appliquee;
+                           DevenirCagnotte& devenir) {
+  devenir = DevenirCagnotte::Appliquee;
   if (!paye) return fichier;
   const float apresPanier = journal.rejouer(fichier);
   if (!std::isfinite(apresPanier)) {
-    issue = IssueCagnotte::NonFinie;
+    devenir = DevenirCagnotte::NonFinie;
     return fichier;
   }
   if (!deduction.faite) return apresPanier;
   const float apresDeduction = apresPanier - deduction.montant;
   if (negatifAffiche(apresDeduction)) {
-    issue = deduction.payeLeDepassement ? IssueCagnotte::PanierImpaye : IssueCagnotte::DeductionRefusee;
+    devenir = deduction.payeLeDepassement ? DevenirCagnotte::PanierImpaye : DevenirCagnotte::DeductionRefusee;
     return deduction.payeLeDepassement ? fichier : apresPanier;
   }
   return apresDeduction;

@@ -42,7 +42,7 @@ struct DeductionCaisse {
 };
 
 // What becomes of the session's kitty operations when they meet the file's kitty at the save.
-enum class IssueCagnotte {
+enum class DevenirCagnotte {
   Appliquee,          // every operation applied
   NonFinie,           // the result would not be a finite number: none applied
   DeductionRefusee,   // the deduction would take the kitty below 0: the cart operations applied
@@ -53,6 +53,6 @@ enum class IssueCagnotte {
 // the deduction, unless the cart was not paid (`paye` false: none of them). A deduction that
 // would leave a kitty below 0 as printed ("%.2f" of -0.01 or less) is not made.
 float cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye, const DeductionCaisse& deduction,
-                           IssueCagnotte& issue);
+                           DevenirCagnotte& devenir);
 
 }  // namespace chariot

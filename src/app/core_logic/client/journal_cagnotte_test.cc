@@ -66,26 +66,26 @@ TEST(JournalCagnotte, CagnotteAEnregistrer) {
     bool paye;
     DeductionCaisse deduction;
     float attendu;
-    IssueCagnotte issue;
+    DevenirCagnotte devenir;
   } cas[] = {
-      {"credit not applied to the file's kitty", 5.0f, credit, true, {}, 6.0f, IssueCagnotte::Appliquee},
-      {"unpaid cart keeps its credits", 5.0f, credit, false, {}, 5.0f, IssueCagnotte::Appliquee},
-      {"deduction not made", 5.0f, credit, true, {true, 6.0f, false}, 0.0f, IssueCagnotte::Appliquee},
-      {"deduction below 0 made", 2.0f, credit, true, {true, 6.0f, false}, 3.0f, IssueCagnotte::DeductionRefusee},
-      {"refused excess payment keeps credits", 2.0f, credit, true, {true, 6.0f, true}, 2.0f, IssueCagnotte::PanierImpaye},
+      {"credit not applied to the file's kitty", 5.0f, credit, true, {}, 6.0f, DevenirCagnotte::Appliquee},
+      {"unpaid cart keeps its credits", 5.0f, credit, false, {}, 5.0f, DevenirCagnotte::Appliquee},
+      {"deduction not made", 5.0f, credit, true, {true, 6.0f, false}, 0.0f, DevenirCagnotte::Appliquee},
+      {"deduction below 0 made", 2.0f, credit, true, {true, 6.0f, false}, 3.0f, DevenirCagnotte::DeductionRefusee},
+      {"refused excess payment keeps credits", 2.0f, credit, true, {true, 6.0f, true}, 2.0f, DevenirCagnotte::PanierImpaye},
       {"a hair below 0 (prints 0.00) refused", 4.996f, credit, true, {true, 6.0f, false}, 4.996f + 1.0f - 6.0f,
-       IssueCagnotte::Appliquee},
-      {"0.01 below 0 accepted", 4.99f, credit, true, {true, 6.0f, false}, 5.99f, IssueCagnotte::DeductionRefusee},
-      {"non-finite kitty saved", max, enorme, true, {}, max, IssueCagnotte::NonFinie},
-      {"non-finite kitty saved with a deduction", max, enorme, true, {true, 1.0f, true}, max, IssueCagnotte::NonFinie},
+       DevenirCagnotte::Appliquee},
+      {"0.01 below 0 accepted", 4.99f, credit, true, {true, 6.0f, false}, 5.99f, DevenirCagnotte::DeductionRefusee},
+      {"non-finite kitty saved", max, enorme, true, {}, max, DevenirCagnotte::NonFinie},
+      {"non-finite kitty saved with a deduction", max, enorme, true, {true, 1.0f, true}, max, DevenirCagnotte::NonFinie},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.faute);
-    IssueCagnotte issue = IssueCagnotte::Appliquee;
-    const float r = cagnotteAEnregistrer(k.fichier, k.journal, k.paye, k.deduction, issue);
+    DevenirCagnotte devenir = DevenirCagnotte::Appliquee;
+    const float r = cagnotteAEnregistrer(k.fichier, k.journal, k.paye, k.deduction, devenir);
     EXPECT_FLOAT_EQ(r, k.attendu);
     EXPECT_TRUE(std::isfinite(r));
-    EXPECT_EQ(issue, k.issue);
+    EXPECT_EQ(devenir, k.devenir);
   }
 }
 

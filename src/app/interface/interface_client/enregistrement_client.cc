@@ -70,22 +70,22 @@ void enregistrer(Console& c, std::int32_t numClient, const JournalCagnotte& jour
     return;
   }
   float& cagnotte = maintenant.cagnotte[static_cast<std::size_t>(i)];
-  IssueCagnotte issue = IssueCagnotte::Appliquee;
-  cagnotte = cagnotteAEnregistrer(cagnotte, journal, paye, deduction, issue);
-  switch (issue) {
-    case IssueCagnotte::Appliquee:
+  DevenirCagnotte devenir = DevenirCagnotte::Appliquee;
+  cagnotte = cagnotteAEnregistrer(cagnotte, journal, paye, deduction, devenir);
+  switch (devenir) {
+    case DevenirCagnotte::Appliquee:
       break;
-    case IssueCagnotte::NonFinie:
+    case DevenirCagnotte::NonFinie:
       c.alerter("ERREUR : La cagnotte du client %d a changé pendant la session et ne serait plus un nombre fini : les "
                 "opérations de cagnotte de cette session ne sont pas enregistrées.",
                 numClient);
       break;
-    case IssueCagnotte::DeductionRefusee:
+    case DevenirCagnotte::DeductionRefusee:
       c.alerter("ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les %.2f euros ne sont pas "
                 "déduits.",
                 deduction.montant);
       break;
-    case IssueCagnotte::PanierImpaye:
+    case DevenirCagnotte::PanierImpaye:
       c.alerter("ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les %.2f euros ne sont pas "
                 "déduits et le panier n'est pas payé. Payement non effectué.",
                 deduction.montant);

@@ -484,6 +484,24 @@ void clientSupprimeOuSuspendu() {
     verifierDossier(cas, d.chemin());
   }
   {
+    // Suspended after checkout has read the card: the deduction already made stands.
+    const std::string cas = "carte suspendue pendant la caisse";
+    Dossier d(donnees("7 5.00 0\n"));
+    auto c = client(d.chemin(), 7, cas + " (client)");
+    ajouterLigne(*c, 10, 1);
+    c->envoyer("9\n");
+    c->repondre(DEDUIRE, "1\n");
+    c->attendre(MONTANT);
+    auto r = responsable(d.chemin(), cas + " (responsable)");
+    basculerCarte(*r, 7);
+    quitter(*r);
+    verifierFin(*r);
+    c->envoyer("4\n");
+    verifierFin(*c);
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 2.00 1\n");
+    verifierDossier(cas, d.chemin());
+  }
+  {
     const std::string cas = "carte suspendue pendant la session";
     Dossier d(donnees("7 5.00 0\n"));
     auto c = client(d.chemin(), 7, cas + " (client)");

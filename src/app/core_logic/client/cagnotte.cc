@@ -18,10 +18,13 @@ float debiter_cagnotte(float cagnotte, float montant) {
       produitSommeDouble(-TAUX_CAGNOTTE, static_cast<double>(montant), static_cast<double>(cagnotte)));
 }
 
+float ecart_montant(float prix, std::int32_t ancienne, std::int32_t nouvelle) {
+  const float ecart = static_cast<float>(ancienne) - static_cast<float>(nouvelle);
+  return ecart * prix;
+}
+
 float changer_quantite_cagnotte(float cagnotte, float prix, std::int32_t ancienne, std::int32_t nouvelle) {
-  float ecart = static_cast<float>(ancienne) - static_cast<float>(nouvelle);
-  float d = ecart * prix;
-  return debiter_cagnotte(cagnotte, d);
+  return debiter_cagnotte(cagnotte, ecart_montant(prix, ancienne, nouvelle));
 }
 
 }  // namespace chariot

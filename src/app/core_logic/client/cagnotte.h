@@ -20,6 +20,11 @@ float crediter_cagnotte(float cagnotte, float montant);
 // The kitty after a line of `montant` (its amount when it leaves) goes out: kitty - 0.1 × amount.
 float debiter_cagnotte(float cagnotte, float montant);
 
+// What a line of unit price `prix` loses in amount when it goes from `ancienne` to `nouvelle`
+// units: (old - new) × price worked out in float (each quantity converted to float, the
+// difference rounded, then the product rounded).
+float ecart_montant(float prix, std::int32_t ancienne, std::int32_t nouvelle);
+
 // The kitty after a line of unit price `prix` goes from `ancienne` to `nouvelle` units:
 // kitty - 0.1 × d, with d = (old - new) × price worked out in float (each quantity converted to
 // float, the difference rounded, then the product rounded).

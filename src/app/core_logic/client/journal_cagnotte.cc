@@ -17,8 +17,7 @@ float JournalCagnotte::crediter(float k, float montant) { return appliquer(k, mo
 float JournalCagnotte::debiter(float k, float montant) { return appliquer(k, -montant); }
 
 float JournalCagnotte::changerQuantite(float k, float prix, std::int32_t ancienne, std::int32_t nouvelle) {
-  const float ecart = static_cast<float>(ancienne) - static_cast<float>(nouvelle);
-  return appliquer(k, -(ecart * prix));
+  return debiter(k, ecart_montant(prix, ancienne, nouvelle));
 }
 
 float JournalCagnotte::rejouer(float depart) const {

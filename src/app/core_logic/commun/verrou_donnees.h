@@ -17,9 +17,6 @@ class VerrouDonnees {
  public:
   explicit VerrouDonnees(const char* dossier);
 
-  // Whether the lock is held (false when the folder could not be opened).
-  bool tenu() const { return fd_.valide(); }
-
  private:
   Descripteur fd_;  // closing it lets the lock go
 };

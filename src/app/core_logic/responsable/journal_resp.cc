@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/responsable/operations_articles.h"
 #include "app/core_logic/responsable/operations_clients.h"
 
 namespace chariot {
@@ -96,13 +97,7 @@ void rejouerArticles(Console& c, const JournalTable& journal, TableArticles& a) 
         if (i < 0) {
           c.alerter("Suppression de l'article %d non enregistrée : une autre session l'a déjà supprimé.", ch.cle);
         } else {
-          for (std::size_t j = indice(i); j + 1 < indice(a.nbArticles); ++j) {
-            a.ref[j] = a.ref[j + 1];
-            a.poids[j] = a.poids[j + 1];
-            a.volume[j] = a.volume[j + 1];
-            a.prix[j] = a.prix[j + 1];
-          }
-          --a.nbArticles;
+          retirerArticle(a.ref, a.poids, a.volume, a.prix, a.nbArticles, i);
         }
         break;
     }

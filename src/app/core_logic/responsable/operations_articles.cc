@@ -40,8 +40,13 @@ void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> 
   rechercheRefArticle(c, ref, refSupprimee, i, nbArticles);
   if (i < 0) return;
   journal.noterSuppression(refSupprimee);
+  retirerArticle(ref, poids, volume, prix, nbArticles, i);
+}
+
+void retirerArticle(std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
+                    std::span<float> prix, std::int32_t& nbArticles, std::int32_t index) {
   // The rows below move up one, each column as one block.
-  const auto debut = static_cast<std::ptrdiff_t>(i) + 1;
+  const auto debut = static_cast<std::ptrdiff_t>(index) + 1;
   const auto fin = static_cast<std::ptrdiff_t>(nbArticles);
   auto remonter = [&](auto colonne) {
     std::copy(colonne.begin() + debut, colonne.begin() + fin, colonne.begin() + debut - 1);

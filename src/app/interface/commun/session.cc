@@ -23,6 +23,18 @@ std::int32_t compte(std::int32_t resultatChargement) {
 }
 }  // namespace
 
+bool relireArticles(Console& c, TableArticles& a) {
+  Lecture lecture = Lecture::Entiere;
+  a.nbArticles = compte(chargementArticles(c, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture, Avis::Taire));
+  return lecture == Lecture::Entiere;
+}
+
+bool relireClients(Console& c, TableClients& cl) {
+  Lecture lecture = Lecture::Entiere;
+  cl.nbClients = compte(charger_clients(c, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lecture, Avis::Taire));
+  return lecture == Lecture::Entiere;
+}
+
 void chargerTables(Console& c, TableArticles& a, TableClients& cl, Lecture& lectureArticles,
                    Lecture& lectureClients) {
   // Both files under one hold of the lock: a save of another session is seen whole or not at all.

@@ -16,4 +16,10 @@ void affiche_bonjour(Console& c);
 void chargerTables(Console& c, TableArticles& a, TableClients& cl, Lecture& lectureArticles,
                    Lecture& lectureClients);
 
+// Reads a table file again, silently, for a save or a checkout that must see what other sessions
+// saved meanwhile; the caller holds the data lock. A missing file reads as an empty table. False
+// when the file could not be read whole (the table then holds the rows read).
+bool relireArticles(Console& c, TableArticles& a);
+bool relireClients(Console& c, TableClients& cl);
+
 }  // namespace chariot

@@ -6,54 +6,12 @@
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/verrou_donnees.h"
+#include "app/interface/commun/session.h"
 
 namespace chariot {
 
 namespace {
-// The client file as it stands now, read silently; false when it could not be read whole. A file
-// that does not exist reads as an empty table.
-bool relireClients(Console& c, TableClients& t) {
-  Lecture lecture = Lecture::Entiere;
-  const std::int32_t n = charger_clients(c, t.numClient, t.cagnotte, t.etat, CAPACITE, lecture, Avis::Taire);
-  t.nbClients = n == FICHIER_NON_OUVERT ? 0 : n;
-  return lecture == Lecture::Entiere;
-}
-
 // The save proper, under the data lock.
-void enregistrer(Console& c, std::int32_t numClient, const JournalCagnotte& journal, bool paye,
-                 const DeductionCaisse& deduction);
-}  // namespace
-
-void relireClientAvantCaisse(Console& c, TableClients& cl, std::size_t ligne, std::int32_t numClient,
-                             const JournalCagnotte& journal) {
-  TableClients maintenant;
-  bool lu = false;
-  {
-    const VerrouDonnees verrou(DOSSIER_DONNEES);
-    lu = relireClients(c, maintenant);
-  }
-  if (!lu) return;
-  const std::int32_t i = trouver_index_client(numClient, maintenant.numClient, maintenant.nbClients);
-  if (i < 0) return;
-  const auto k = static_cast<std::size_t>(i);
-  cl.etat[ligne] = maintenant.etat[k];
-  const float cagnotte = journal.rejouer(maintenant.cagnotte[k]);
-  if (std::isfinite(cagnotte)) cl.cagnotte[ligne] = cagnotte;
-}
-
-void enregistrerCagnotteClient(Console& c, std::int32_t numClient, Lecture lectureDepart,
-                               const JournalCagnotte& journal, bool paye, const DeductionCaisse& deduction) {
-  if (lectureDepart != Lecture::Entiere) {
-    avertirNonReecrit(c, FICHIER_CLIENTS);
-    return;
-  }
-  // A screen that closes during the save stops the program once the file is saved.
-  c.differerEcranFerme(true);
-  enregistrer(c, numClient, journal, paye, deduction);
-  c.differerEcranFerme(false);
-}
-
-namespace {
 void enregistrer(Console& c, std::int32_t numClient, const JournalCagnotte& journal, bool paye,
                  const DeductionCaisse& deduction) {
   const VerrouDonnees verrou(DOSSIER_DONNEES);
@@ -94,5 +52,35 @@ void enregistrer(Console& c, std::int32_t numClient, const JournalCagnotte& jour
   sauvegarde_clients(c, maintenant.numClient, maintenant.cagnotte, maintenant.etat, maintenant.nbClients);
 }
 }  // namespace
+
+void relireClientAvantCaisse(Console& c, TableClients& cl, std::size_t ligne, std::int32_t numClient,
+                             const JournalCagnotte& journal) {
+  TableClients maintenant;
+  bool lu = false;
+  {
+    const VerrouDonnees verrou(DOSSIER_DONNEES);
+    lu = relireClients(c, maintenant);
+  }
+  if (!lu) return;
+  const std::int32_t i = trouver_index_client(numClient, maintenant.numClient, maintenant.nbClients);
+  if (i < 0) return;
+  const auto k = static_cast<std::size_t>(i);
+  cl.etat[ligne] = maintenant.etat[k];
+  const float cagnotte = journal.rejouer(maintenant.cagnotte[k]);
+  if (std::isfinite(cagnotte)) cl.cagnotte[ligne] = cagnotte;
+}
+
+void enregistrerCagnotteClient(Console& c, std::int32_t numClient, Lecture lectureDepart,
+                               const JournalCagnotte& journal, bool paye, const DeductionCaisse& deduction) {
+  if (lectureDepart != Lecture::Entiere) {
+    avertirNonReecrit(c, FICHIER_CLIENTS);
+    return;
+  }
+  // A screen that closes during the save stops the program once the file is saved.
+  c.differerEcranFerme(true);
+  enregistrer(c, numClient, journal, paye, deduction);
+  c.differerEcranFerme(false);
+}
+
 
 }  // namespace chariot

@@ -5,24 +5,18 @@
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/commun/verrou_donnees.h"
 #include "app/core_logic/responsable/fichier_articles.h"
+#include "app/interface/commun/session.h"
 
 namespace chariot {
 
 namespace {
-// A file not opened (here only a missing one) is no count: the table is empty.
-std::int32_t compte(std::int32_t resultatChargement) {
-  return resultatChargement == FICHIER_NON_OUVERT ? 0 : resultatChargement;
-}
-
 bool enregistrerArticles(Console& c, const JournalTable& journal, Lecture lectureDepart) {
   if (lectureDepart != Lecture::Entiere) {
     avertirNonReecrit(c, FICHIER_ARTICLES);
     return false;
   }
   TableArticles a;
-  Lecture lecture = Lecture::Entiere;
-  a.nbArticles = compte(chargementArticles(c, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture, Avis::Taire));
-  if (lecture != Lecture::Entiere) {
+  if (!relireArticles(c, a)) {
     avertirRelectureIncomplete(c, FICHIER_ARTICLES);
     return false;
   }
@@ -36,9 +30,7 @@ bool enregistrerClients(Console& c, const JournalTable& journal, Lecture lecture
     return false;
   }
   TableClients cl;
-  Lecture lecture = Lecture::Entiere;
-  cl.nbClients = compte(charger_clients(c, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lecture, Avis::Taire));
-  if (lecture != Lecture::Entiere) {
+  if (!relireClients(c, cl)) {
     avertirRelectureIncomplete(c, FICHIER_CLIENTS);
     return false;
   }

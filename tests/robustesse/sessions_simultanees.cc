@@ -48,7 +48,10 @@ class Session {
       std::exit(2);
     }
     outils::Demarrage d;
-    d.commande = {programme};
+    // Run without privileges, the program is the copy in the session's folder: the unprivileged
+    // user may not reach the build tree (a checkout in a private folder, say).
+    const fs::path copie = dossier / "chariot";
+    d.commande = {sansPrivileges && fs::exists(copie) ? copie.string() : programme};
     d.dossier = dossier;
     d.entree = entree[0];
     d.sortie = sortie[1];
@@ -623,6 +626,9 @@ void dossierEnLectureSeule() {
     // The sessions run as an unprivileged user, who owns the files but not the folder.
     chown(d.chemin().c_str(), PERSONNE, PERSONNE);
     for (const auto& f : fs::directory_iterator(d.chemin() / "donnee")) chown(f.path().c_str(), PERSONNE, PERSONNE);
+    fs::copy_file(programme, d.chemin() / "chariot");
+    fs::permissions(d.chemin() / "chariot", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
   }
   chmod((d.chemin() / "donnee").c_str(), 0555);
   auto c = client(d.chemin(), 7, cas + " (client)", true);

@@ -12,12 +12,12 @@ set(CHARIOT_SOURCES
   src/app/core_logic/commun/chargement.cc
   src/app/core_logic/commun/console.cc
   src/app/core_logic/commun/conversion_reel.cc
-  src/app/core_logic/commun/descripteur.cc
+  src/app/core_logic/commun/disque.cc
+  src/app/core_logic/commun/dossier_donnees.cc
   src/app/core_logic/commun/ecriture_atomique.cc
   src/app/core_logic/commun/format.cc
   src/app/core_logic/commun/lecteur.cc
   src/app/core_logic/commun/produit_somme.cc
-  src/app/core_logic/commun/verrou_donnees.cc
   src/app/core_logic/responsable/cesar.cc
   src/app/core_logic/responsable/fichier_articles.cc
   src/app/core_logic/responsable/fichier_mdp.cc

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/core_logic/client/fichier_clients.h"
+#include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
 #include "main/programme.h"
@@ -47,9 +48,9 @@ void ecrire(const char* chemin, const std::string& texte) { std::ofstream(chemin
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
   preparerDossierFuzz("chariot-fuzz-session");
-  ecrire(FICHIER_ARTICLES, ARTICLES);
-  ecrire(FICHIER_CLIENTS, CLIENTS);
-  ecrire(FICHIER_MDP, MDP);
+  ecrire("donnee/articles.txt", ARTICLES);
+  ecrire("donnee/client.txt", CLIENTS);
+  ecrire("donnee/mdp.txt", MDP);
 
   const int fd = memfd_create("entree", MFD_CLOEXEC);
   verifier(fd >= 0);
@@ -65,16 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   verifier(fin == FinProgramme::Normale || fin == FinProgramme::FinDeSaisie);
   const bool finDeSaisie = fin == FinProgramme::FinDeSaisie;
 
-  const std::string articles = lire(FICHIER_ARTICLES), clients = lire(FICHIER_CLIENTS);
+  const std::string articles = lire("donnee/articles.txt"), clients = lire("donnee/client.txt");
   if (finDeSaisie) verifier(articles == ARTICLES && clients == CLIENTS);
   Console c(-1, -1, -1);
-  Lecture lecture = Lecture::Incomplete;
-  TableArticles a;
-  verifier(chargementArticles(c, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture) >= 0);
-  verifier(lecture == Lecture::Entiere);
-  TableClients t;
-  verifier(charger_clients(c, t.numClient, t.cagnotte, t.etat, CAPACITE, lecture) >= 0);
-  verifier(lecture == Lecture::Entiere);
+  DossierDonnees dossier(c);
+  dossier.sousVerrou([&](const VerrouTenu& v) {
+    Lecture lecture = Lecture::Incomplete;
+    TableArticles a;
+    verifier(chargementArticles(c, v, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture) >= 0);
+    verifier(lecture == Lecture::Entiere);
+    TableClients t;
+    verifier(charger_clients(c, v, t.numClient, t.cagnotte, t.etat, CAPACITE, lecture) >= 0);
+    verifier(lecture == Lecture::Entiere);
+  });
   for (const auto& f : fs::directory_iterator("donnee")) {
     const std::string nom = f.path().filename().string();
     verifier(nom == "articles.txt" || nom == "client.txt" || nom == "mdp.txt");

@@ -35,11 +35,12 @@ FinProgramme arreter(Console& c, FinProgramme fin, std::string_view avis) {
 
 FinProgramme executerProgramme(Console& c) {
   try {
+    DossierDonnees dossier(c);
     if (choixInterface(c) == 1) {
       // A refused login has printed its verdict: the program simply ends.
-      if (affichageConnexion(c) == MDP_CORRECT) global_resp(c);
+      if (affichageConnexion(c, dossier) == MDP_CORRECT) global_resp(c, dossier);
     } else {
-      global_client(c);
+      global_client(c, dossier);
     }
     c.vider();
   } catch (const FinDeSaisie&) {

@@ -1,13 +1,12 @@
 // Answers without end: a gibibyte streamed as one password, one menu answer, one number. The
 // program must read them through, end normally, within a time bound, with a peak memory that
 // stays under a bound far below what it reads, and change no data file it was not asked to.
-// Then memory that runs out (a password file too large for the memory left to the program): a
-// notice and status 1, not an abort.
+// Then password files far too large for any password: refused at once, in bounded memory.
 //
 //   robustesse_reponses_sans_fin PROGRAM MEASURING_HELPER MEMORY_MB SECONDS [--sanitiseurs]
 //
 // With --sanitiseurs (a build with AddressSanitizer, which needs memory of its own far beyond any
-// limit), the run out of memory is left out.
+// limit), the run with a memory limit is left out.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -98,19 +97,38 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!sanitiseurs) {
-    // The stored password is read whole at the login: 16 MiB of it, with 8 MiB of memory for data.
+  // A password file far larger than any password: only its start is read, so the login refuses it
+  // at once ("Problème ouverture fichier"), in the memory of any other session. With 8 MiB left
+  // for data, a 16 MiB word; then a sparse gibibyte of NUL bytes, within a second.
+  struct Enorme {
+    std::string nom;
+    std::string contenu;
+    std::uint64_t taille;  // the file is then extended (sparse) to this size
+    long memoire;          // the limit of the data segment, or 0
+  };
+  std::vector<Enorme> enormes = {{"fichier de mot de passe de 16 Mio", std::string(16u << 20, 'a') + " 3", 0, 8l << 20},
+                                 {"fichier de mot de passe creux d'1 Gio", "", UN_GIO, 0}};
+  // A build with AddressSanitizer needs memory of its own far beyond any limit.
+  if (sanitiseurs) enormes.erase(enormes.begin());
+  for (const Enorme& e : enormes) {
     auto donnees = DONNEES;
-    donnees["donnee/mdp.txt"] = std::string(16u << 20, 'a') + " 3";
+    donnees["donnee/mdp.txt"] = e.contenu;
     Dossier d(donnees);
-    const Fin f = lancerFlux(programme, d.chemin(), {"1\nx\n", "", 0, ""}, secondes, false, 8l << 20);
-    const std::string ou = "mémoire épuisée";
-    if (f.signal != 0 || f.tue) {
-      bilan.echec(ou + " : tué par le signal " + std::to_string(f.signal) + " : " + montrer(f.erreur));
-    } else if (f.statut != 1 || f.erreur != "\nErreur imprévue : arrêt du programme ; les tables ne sont pas enregistrées.\n") {
-      bilan.echec(ou + " : statut " + std::to_string(f.statut) + " : " + montrer(f.erreur));
+    if (e.taille != 0) fs::resize_file(d.chemin() / "donnee/mdp.txt", e.taille);
+    const Fin f = lancerFlux(programme, d.chemin(), {"1\npanier2026\n", "", 0, ""}, 1.0, true,
+                             e.memoire != 0 ? std::optional<long>(e.memoire) : std::nullopt);
+    const std::string& ou = e.nom;
+    std::cout << ou << " : " << f.rssMaxKo / 1024 << " Mo au plus fort, " << f.secondes << " s\n";
+    if (f.tue || f.signal != 0) {
+      bilan.echec(ou + " : arrêté (signal " + std::to_string(f.signal) + ") : " + montrer(f.erreur));
+      continue;
     }
-    if (contenuDonnees(d.chemin()) != donnees) bilan.echec(ou + " : un fichier a changé");
+    if (f.statut != 0 || f.sortie.find("\t Problème ouverture fichier !\n") == std::string::npos) {
+      bilan.echec(ou + " : statut " + std::to_string(f.statut) + " : " + montrer(f.sortie.substr(0, 300)) +
+                  montrer(f.erreur));
+    }
+    if (f.rssMaxKo > memoireKo) bilan.echec(ou + " : " + std::to_string(f.rssMaxKo / 1024) + " Mo au plus fort");
+    if (e.taille == 0 && contenuDonnees(d.chemin()) != donnees) bilan.echec(ou + " : un fichier a changé");
   }
   return bilan.fin("réponses sans fin");
 }

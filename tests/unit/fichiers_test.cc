@@ -11,8 +11,8 @@
 #include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
-
 #include "outils/dossier_de_travail.h"
+#include "outils/sous_verrou.h"
 
 namespace chariot {
 namespace {
@@ -27,12 +27,18 @@ TEST_F(Fichiers, ArticlesRelusArrondisADeuxDecimales) {
   TableArticles a;
   a.ref[0] = 12, a.poids[0] = 1.5f, a.volume[0] = 2, a.prix[0] = 3.25f;
   a.ref[1] = -4, a.poids[1] = 2.999f, a.volume[1] = 0.005f, a.prix[1] = 1234567.125f;
-  ASSERT_EQ(sauvegardArticles(c, a.ref, a.poids, a.volume, a.prix, 2), 0);
-  EXPECT_EQ(lire(FICHIER_ARTICLES), "\t 12\t  1.50\t 2.00\t 3.25\n\t -4\t  3.00\t 0.00\t 1234567.12\n");
+  ASSERT_EQ(
+      sousVerrou(c, [&](const VerrouTenu& v) { return sauvegardArticles(c, v, a.ref, a.poids, a.volume, a.prix, 2); }),
+      0);
+  EXPECT_EQ(lire("donnee/articles.txt"), "\t 12\t  1.50\t 2.00\t 3.25\n\t -4\t  3.00\t 0.00\t 1234567.12\n");
 
   TableArticles b;
   Lecture lecture = Lecture::Incomplete;
-  ASSERT_EQ(chargementArticles(c, b.ref, b.poids, b.volume, b.prix, CAPACITE, lecture), 2);
+  ASSERT_EQ(sousVerrou(c,
+                       [&](const VerrouTenu& v) {
+                         return chargementArticles(c, v, b.ref, b.poids, b.volume, b.prix, CAPACITE, lecture);
+                       }),
+            2);
   EXPECT_EQ(lecture, Lecture::Entiere);
   EXPECT_EQ(b.ref[1], -4);
   EXPECT_EQ(b.poids[1], 3.0f);  // 2.999 comes back as its two-decimal rounding
@@ -45,18 +51,26 @@ TEST_F(Fichiers, ClientsRelusEtTableVide) {
   TableClients t;
   t.numClient[0] = 7, t.cagnotte[0] = 4.5f, t.etat[0] = 0;
   t.numClient[1] = 8, t.cagnotte[1] = -1.4e-17f, t.etat[1] = 2;
-  ASSERT_EQ(sauvegarde_clients(c, t.numClient, t.cagnotte, t.etat, 2), 0);
-  EXPECT_EQ(lire(FICHIER_CLIENTS), "7 4.50 0\n8 0.00 2\n");
+  ASSERT_EQ(
+      sousVerrou(c, [&](const VerrouTenu& v) { return sauvegarde_clients(c, v, t.numClient, t.cagnotte, t.etat, 2); }),
+      0);
+  EXPECT_EQ(lire("donnee/client.txt"), "7 4.50 0\n8 0.00 2\n");
 
   TableClients u;
   Lecture lecture = Lecture::Incomplete;
-  ASSERT_EQ(charger_clients(c, u.numClient, u.cagnotte, u.etat, CAPACITE, lecture), 2);
+  ASSERT_EQ(sousVerrou(c,
+                       [&](const VerrouTenu& v) {
+                         return charger_clients(c, v, u.numClient, u.cagnotte, u.etat, CAPACITE, lecture);
+                       }),
+            2);
   EXPECT_EQ(lecture, Lecture::Entiere);
   EXPECT_EQ(u.cagnotte[0], 4.5f);
   EXPECT_EQ(u.etat[1], 2);  // states are stored as read
 
-  ASSERT_EQ(sauvegarde_clients(c, u.numClient, u.cagnotte, u.etat, 0), 0);
-  EXPECT_EQ(lire(FICHIER_CLIENTS), "");
+  ASSERT_EQ(
+      sousVerrou(c, [&](const VerrouTenu& v) { return sauvegarde_clients(c, v, u.numClient, u.cagnotte, u.etat, 0); }),
+      0);
+  EXPECT_EQ(lire("donnee/client.txt"), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "app/core_logic/client/fichier_clients.h"
 
 #include "app/core_logic/commun/chargement.h"
-#include "app/core_logic/commun/ecriture_atomique.h"
+#include <cstring>
 
 namespace chariot {
 
@@ -20,9 +20,10 @@ Lu lireLigneClient(Lecteur& l, LigneClient& cl) {
 }
 }  // namespace
 
-std::int32_t charger_clients(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
-                             std::span<std::int32_t> etat, std::int32_t capacite, Lecture& lecture, Avis avis) {
-  return chargerTable<LigneClient>(c, FICHIER_CLIENTS, capacite, lecture, lireLigneClient,
+std::int32_t charger_clients(Console& c, const VerrouTenu& v, std::span<std::int32_t> numClient,
+                             std::span<float> cagnotte, std::span<std::int32_t> etat, std::int32_t capacite,
+                             Lecture& lecture, Avis avis) {
+  return chargerTable<LigneClient>(c, v, FichierDonnees::Clients, capacite, lecture, lireLigneClient,
                                    [&](std::int32_t i, const LigneClient& cl) {
                                      auto k = static_cast<std::size_t>(i);
                                      numClient[k] = cl.numClient;
@@ -32,20 +33,17 @@ std::int32_t charger_clients(Console& c, std::span<std::int32_t> numClient, std:
                                    avis);
 }
 
-std::int32_t sauvegarde_clients(Console& c, std::span<const std::int32_t> numClient,
+std::int32_t sauvegarde_clients(Console& c, const VerrouTenu& v, std::span<const std::int32_t> numClient,
                                 std::span<const float> cagnotte, std::span<const std::int32_t> etat,
                                 std::int32_t nbClients) {
   Texte contenu;
   for (std::size_t i = 0; i < static_cast<std::size_t>(nbClients); ++i) {
     contenu.ecrire("%d %.2f %d\n", numClient[i], cagnotte[i], etat[i]);
   }
-  BilanEcriture bilan;
-  if (int erreur = ecrireAtomiquement(FICHIER_CLIENTS, contenu.contenu(), 0666, disqueReel(), &bilan); erreur != 0) {
-    c.signaler("fopen: %s\n", std::strerror(erreur));
-    return SAUVEGARDE_IMPOSSIBLE;
-  }
-  if (!bilan.dossierSynchronise) avertirDossierNonSynchronise(c, FICHIER_CLIENTS);
-  return SAUVEGARDE_FAITE;
+  const ResultatEcriture r = ecrireFichier(v, FichierDonnees::Clients, contenu.contenu(), 0666);
+  const bool ecrit = rendreCompteEcriture(c, FichierDonnees::Clients, r,
+                                          [&](int erreur) { c.signaler("fopen: %s\n", std::strerror(erreur)); });
+  return ecrit ? SAUVEGARDE_FAITE : SAUVEGARDE_IMPOSSIBLE;
 }
 
 }  // namespace chariot

@@ -1,5 +1,7 @@
 #include "app/core_logic/commun/avis_fichiers.h"
 
+#include <cstring>
+
 namespace chariot {
 
 void avertirFichierIllisible(Console& c, const char* chemin) {
@@ -25,6 +27,21 @@ void avertirDossierNonSynchronise(Console& c, const char* chemin) {
   c.alerter("Attention : %s est enregistré, mais son dossier n'a pas pu être écrit sur le disque ; une coupure de "
             "courant pourrait encore perdre ce changement.",
             chemin);
+}
+
+void avertirAttenteVerrou(Console& c) {
+  c.alerter("Le dossier donnee est utilisé par une autre session ou un script : attente de la fin de son "
+            "enregistrement.");
+}
+
+void avertirVerrouRefuse(Console& c, int erreur) {
+  c.alerter("Attention : le système refuse le verrou du dossier donnee (%s) : les tables sont chargées, mais rien ne "
+            "sera enregistré.",
+            std::strerror(erreur));
+}
+
+void avertirNonEnregistreSansVerrou(Console& c, const char* chemin) {
+  c.alerter("Le fichier %s n'a pas été enregistré : le système refuse le verrou du dossier donnee.", chemin);
 }
 
 }  // namespace chariot

@@ -1,37 +1,34 @@
 #include "app/core_logic/commun/chargement.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 
 namespace chariot {
 
 namespace detail {
-Descripteur ouvrirTable(Console& c, const char* chemin, Lecture& lecture, Avis avis, bool& ouvert) {
+bool ouvrirTable(Console& c, const VerrouTenu& v, FichierDonnees f, FichierLu& fichier, Lecture& lecture, Avis avis,
+                 bool& ouvert) {
   const bool bavard = avis == Avis::Donner;
-  // Not blocking on the open: a pipe put in place of the file must not hang the session.
-  Descripteur fd(::open(chemin, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  ouvert = fd.valide();
-  if (!fd.valide()) {
-    const int erreur = errno;
-    lecture = erreur == ENOENT ? Lecture::Entiere : Lecture::Incomplete;
-    if (bavard) {
-      c.signaler("fopen: %s\n", std::strerror(erreur));
-      if (lecture == Lecture::Incomplete) avertirFichierIllisible(c, chemin);
-    }
-    return fd;
+  const char* const chemin = cheminFichier(f);
+  const ResultatOuverture r = ouvrirEnLecture(v, f, fichier);
+  ouvert = r.ouverture == Ouverture::Ouverte || r.ouverture == Ouverture::PasUnFichier;
+  switch (r.ouverture) {
+    case Ouverture::Ouverte:
+      lecture = Lecture::Entiere;
+      return true;
+    case Ouverture::Absente:
+    case Ouverture::Impossible:
+      lecture = r.ouverture == Ouverture::Absente ? Lecture::Entiere : Lecture::Incomplete;
+      if (bavard) {
+        c.signaler("fopen: %s\n", std::strerror(r.erreur));
+        if (lecture == Lecture::Incomplete) avertirFichierIllisible(c, chemin);
+      }
+      return false;
+    case Ouverture::PasUnFichier:
+      if (bavard) avertirFichierIllisible(c, chemin);
+      lecture = Lecture::Incomplete;
+      return false;
   }
-  // Only a regular file holds a table; a directory, a device or a pipe is left alone.
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (bavard) avertirFichierIllisible(c, chemin);
-    lecture = Lecture::Incomplete;
-    return Descripteur();
-  }
-  lecture = Lecture::Entiere;
-  return fd;
+  return false;
 }
 }  // namespace detail
 

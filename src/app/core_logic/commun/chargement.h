@@ -5,23 +5,25 @@
 
 #include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/console.h"
-#include "app/core_logic/commun/descripteur.h"
+#include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/lecteur.h"
 
 namespace chariot {
 
 namespace detail {
-// Opens `chemin` for a load: the descriptor of a regular file, or none (the file is missing, cannot
-// be opened, or is not a regular file: a directory, a device, a pipe). Then `lecture` and the
+// Opens `f` for a load: true with `fichier` ready for a regular file, false when the file is
+// missing, cannot be opened, or is not a regular file (a directory, a device, a pipe). Then
+// `lecture` and the
 // messages are already settled: "fopen: " and the system's report when it cannot be opened, the
 // warning that it could not be read when it exists but cannot be read (all silent with
 // Avis::Taire); a missing file counts as read whole. `ouvert` tells whether the open itself
 // succeeded (a file that is not regular gives no descriptor, but no "fopen" either).
-Descripteur ouvrirTable(Console& c, const char* chemin, Lecture& lecture, Avis avis, bool& ouvert);
+bool ouvrirTable(Console& c, const VerrouTenu& v, FichierDonnees f, FichierLu& fichier, Lecture& lecture, Avis avis,
+                bool& ouvert);
 }  // namespace detail
 
-// Reads the rows of `chemin` until its end: `lireLigne(lecteur, ligne)` reads one row's numbers
+// Reads the rows of `f`, in the folder whose lock `v` holds, until its end: `lireLigne(lecteur, ligne)` reads one row's numbers
 // into `ligne` (Lu::Oui when all of them were read, Lu::Fin when the file ended before the row's
 // first number, Lu::Non otherwise) and `stocker(i, ligne)` puts it in row i. Stops at the first
 // row that cannot be read whole, and at a row read while `capacite` rows are already stored (then
@@ -31,13 +33,14 @@ Descripteur ouvrirTable(Console& c, const char* chemin, Lecture& lecture, Avis a
 // `lecture` tells whether the file was read to its end (or does not exist), so that the session
 // may write it back. With Avis::Taire nothing at all is printed.
 template <class Ligne, class LireLigne, class Stocker>
-std::int32_t chargerTable(Console& c, const char* chemin, std::int32_t capacite, Lecture& lecture,
-                          LireLigne lireLigne, Stocker stocker, Avis avis = Avis::Donner) {
+std::int32_t chargerTable(Console& c, const VerrouTenu& v, FichierDonnees f, std::int32_t capacite,
+                          Lecture& lecture, LireLigne lireLigne, Stocker stocker, Avis avis = Avis::Donner) {
   const bool bavard = avis == Avis::Donner;
+  const char* const chemin = cheminFichier(f);
   bool ouvert = false;
-  const Descripteur fd = detail::ouvrirTable(c, chemin, lecture, avis, ouvert);
-  if (!fd.valide()) return ouvert ? 0 : FICHIER_NON_OUVERT;
-  Lecteur lecteur(fd.get());
+  FichierLu fichier;
+  if (!detail::ouvrirTable(c, v, f, fichier, lecture, avis, ouvert)) return ouvert ? 0 : FICHIER_NON_OUVERT;
+  Lecteur lecteur(fichier);
   std::int32_t n = 0;
   lecture = Lecture::Entiere;
   for (;;) {

@@ -18,6 +18,7 @@
 #include "app/core_logic/responsable/fichier_articles.h"
 
 #include "outils/dossier_de_travail.h"
+#include "outils/sous_verrou.h"
 
 namespace chariot {
 namespace {
@@ -70,12 +71,16 @@ class Chargement : public DossierDeTravail {
   // Loads the article file; returns the loader's result, with its messages in `erreurs_`.
   std::int32_t chargerArticles() {
     return avecErreurs([&](Console& c) {
-      return chargementArticles(c, a_.ref, a_.poids, a_.volume, a_.prix, CAPACITE, lecture_);
+      return sousVerrou(c, [&](const VerrouTenu& v) { return chargementArticles(c, v, a_.ref, a_.poids, a_.volume, a_.prix, CAPACITE, lecture_); });
     });
   }
   std::int32_t chargerClients() {
     return avecErreurs(
-        [&](Console& c) { return charger_clients(c, cl_.numClient, cl_.cagnotte, cl_.etat, CAPACITE, lecture_); });
+        [&](Console& c) {
+          return sousVerrou(c, [&](const VerrouTenu& v) {
+            return charger_clients(c, v, cl_.numClient, cl_.cagnotte, cl_.etat, CAPACITE, lecture_);
+          });
+        });
   }
 
   TableArticles a_;
@@ -131,16 +136,16 @@ TEST_F(Chargement, FichierArticlesLuOuArreteAvecAvertissement) {
   };
   for (const Cas& k : cas) {
     SCOPED_TRACE(k.nom);
-    ecrire(FICHIER_ARTICLES, k.contenu);
+    ecrire(cheminFichier(FichierDonnees::Articles), k.contenu);
     EXPECT_EQ(chargerArticles(), k.lignes);
     EXPECT_EQ(lecture_, k.lecture);
     EXPECT_EQ(erreurs_, k.erreurs);
-    EXPECT_EQ(lire(FICHIER_ARTICLES), k.contenu);  // loading never changes the file
+    EXPECT_EQ(lire(cheminFichier(FichierDonnees::Articles)), k.contenu);  // loading never changes the file
   }
 }
 
 TEST_F(Chargement, ValeursLuesAuxBornes) {
-  ecrire(FICHIER_ARTICLES, "2147483647 3.4e38 -1.5 0.001\r\n-2147483648\t1e-50\r\n.5 +7\r\n");
+  ecrire(cheminFichier(FichierDonnees::Articles), "2147483647 3.4e38 -1.5 0.001\r\n-2147483648\t1e-50\r\n.5 +7\r\n");
   ASSERT_EQ(chargerArticles(), 2);
   EXPECT_EQ(lecture_, Lecture::Entiere);
   EXPECT_EQ(a_.ref[0], 2147483647);
@@ -164,7 +169,7 @@ TEST_F(Chargement, FichierClientsLuOuArreteAvecAvertissement) {
   };
   for (const Cas& k : cas) {
     SCOPED_TRACE(k.nom);
-    ecrire(FICHIER_CLIENTS, k.contenu);
+    ecrire(cheminFichier(FichierDonnees::Clients), k.contenu);
     EXPECT_EQ(chargerClients(), k.lignes);
     EXPECT_EQ(lecture_, k.lecture);
     EXPECT_EQ(erreurs_, k.erreurs);
@@ -180,19 +185,19 @@ TEST_F(Chargement, FichierAbsentIllisibleOuPasUnFichier) {
   EXPECT_EQ(lecture_, Lecture::Entiere);
   EXPECT_EQ(erreurs_, ABSENT);
 
-  fs::create_directory(FICHIER_ARTICLES);
+  fs::create_directory(cheminFichier(FichierDonnees::Articles));
   EXPECT_EQ(chargerArticles(), 0);
   EXPECT_EQ(lecture_, Lecture::Incomplete);
   EXPECT_EQ(erreurs_, ILLISIBLE_ARTICLES);
-  fs::remove(FICHIER_ARTICLES);
+  fs::remove(cheminFichier(FichierDonnees::Articles));
 
-  ASSERT_EQ(::mkfifo(FICHIER_ARTICLES, 0644), 0);
+  ASSERT_EQ(::mkfifo(cheminFichier(FichierDonnees::Articles), 0644), 0);
   ::alarm(10);  // a load that waits for a writer ends the test here
   EXPECT_EQ(chargerArticles(), 0);
   ::alarm(0);
   EXPECT_EQ(lecture_, Lecture::Incomplete);
   EXPECT_EQ(erreurs_, ILLISIBLE_ARTICLES);
-  fs::remove(FICHIER_ARTICLES);
+  fs::remove(cheminFichier(FichierDonnees::Articles));
 
   // A path through something that is not a folder cannot be opened at all.
   fs::remove("donnee");
@@ -220,7 +225,7 @@ TEST_F(Chargement, FichiersDeDixMegaoctets) {
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.nom);
-    ecrire(FICHIER_ARTICLES, k.contenu);
+    ecrire(cheminFichier(FichierDonnees::Articles), k.contenu);
     const auto debut = std::chrono::steady_clock::now();
     EXPECT_EQ(chargerArticles(), k.lignes);
     EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(5));

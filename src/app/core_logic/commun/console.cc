@@ -33,7 +33,34 @@ Ecran::~Ecran() {
   if (!ferme_ && fd_ >= 0) ecrireTout(fd_, tampon_.data(), taille_);
 }
 
+void Retenue::garder(Ecran* ecran, const char* s, std::size_t n) {
+  if (n == 0) return;
+  if (!morceaux_.empty() && morceaux_.back().first == ecran) {
+    morceaux_.back().second.append(s, n);
+  } else {
+    morceaux_.emplace_back(ecran, std::string(s, n));
+  }
+}
+
+void Retenue::liberer() {
+  std::vector<std::pair<Ecran*, std::string>> morceaux;
+  morceaux.swap(morceaux_);
+  bool ferme = false;
+  for (const auto& [ecran, texte] : morceaux) {
+    try {
+      ecran->ecrire(texte.data(), texte.size());
+    } catch (const EcranFerme&) {
+      ferme = true;  // what goes to standard error still goes
+    }
+  }
+  if (ferme) throw EcranFerme{};
+}
+
 void Ecran::ecrire(const char* s, std::size_t n) {
+  if (retenue_ != nullptr) {
+    retenue_->garder(this, s, n);
+    return;
+  }
   if (ferme_ || fd_ < 0 || ecrireTout(fd_, s, n)) return;
   ferme_ = true;
   if (!fermetureSignalee_) return;

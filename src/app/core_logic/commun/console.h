@@ -20,6 +20,8 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/core_logic/commun/format.h"
 #include "app/core_logic/commun/lecteur.h"
@@ -32,6 +34,21 @@ struct FinDeSaisie {};
 // Thrown by the console's writes when standard output fails (the reader of a pipe has quit, the
 // disk is full): nobody sees the screen any more.
 struct EcranFerme {};
+
+class Ecran;
+
+// What two screens were given to write while nothing may reach them, kept in the order written.
+class Retenue {
+ public:
+  void garder(Ecran* ecran, const char* s, std::size_t n);
+  // Writes out everything kept, in order, and forgets it. A screen found closed on the way is
+  // thrown EcranFerme for once the rest is written.
+  void liberer();
+  bool vide() const { return morceaux_.empty(); }
+
+ private:
+  std::vector<std::pair<Ecran*, std::string>> morceaux_;
+};
 
 // A descriptor written to through a buffer; what it holds goes out on vider(). A negative
 // descriptor is a screen nobody looks at: what is written is dropped. When a write fails, what
@@ -61,8 +78,11 @@ class Ecran {
   // While `oui`, a failed write is noted instead of thrown; going back to false throws EcranFerme
   // if one was noted. A save goes to its end this way, and the program stops right after it.
   void differerFermeture(bool oui);
+  // While `r` is given, what would be written goes into it instead (nullptr: written again).
+  void retenirDans(Retenue* r) { retenue_ = r; }
 
  private:
+  friend class Retenue;
   void ajouterApresVidage(std::string_view s);
   void ecrire(const char* s, std::size_t n);  // throws EcranFerme on a failure
 
@@ -71,6 +91,7 @@ class Ecran {
   bool ferme_ = false;
   bool fermetureDifferee_ = false;
   bool fermetureEnAttente_ = false;
+  Retenue* retenue_ = nullptr;
   std::size_t taille_ = 0;
   // Left uninitialised: only the part a session fills is ever touched.
   std::array<char, 65536> tampon_;
@@ -133,6 +154,18 @@ class Console final : private Lecteur::AvantAttente {
   // Around a save: a screen that closes meanwhile stops the program only once the save is done
   // (EcranFerme is thrown by the call with false).
   void differerEcranFerme(bool oui) { sortie_.differerFermeture(oui); }
+  // While the data lock is held, nothing reaches the screen: a terminal paused with Ctrl-S would
+  // otherwise hold the lock, and every session of the shop with it. What is written meanwhile
+  // goes out, in the same order, at finRetenue(), which may throw EcranFerme as any write may.
+  void debutRetenue() {
+    sortie_.retenirDans(&retenue_);
+    erreur_.retenirDans(&retenue_);
+  }
+  void finRetenue() {
+    sortie_.retenirDans(nullptr);
+    erreur_.retenirDans(nullptr);
+    retenue_.liberer();
+  }
   // Writes out what standard output and standard error hold.
   void vider() {
     sortie_.vider();
@@ -167,6 +200,7 @@ class Console final : private Lecteur::AvantAttente {
   // At most one of the two holds bytes: each is written out before anything goes to the other.
   Ecran sortie_;
   Ecran erreur_;
+  Retenue retenue_;
   Lecteur entree_;
 };
 

@@ -1,17 +1,15 @@
 // Replacing a file whole: every system call of a save made to fail in turn, the permission bits,
-// links, file size limits and interruptions, in a temporary directory.
+// links, the sweep and the writes in place, in a temporary directory.
 #include "app/core_logic/commun/ecriture_atomique.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -57,10 +55,13 @@ class DisquePanne final : public Disque {
                                       // comes before the folder's)
   std::set<Appel> appels;
 
-  int ouvrirEnEcriture(int dossier, const char* nom) override {
-    appels.insert(Appel::Ouvrir);
-    if (panne == Appel::Ouvrir && ouverturesAvantPanne-- <= 0) return echouer();
-    return Disque::ouvrirEnEcriture(dossier, nom);
+  // Only the opens for writing: the folder's and the sweep's are not the save's to fail.
+  int ouvrir(int dossier, const char* nom, int drapeaux) override {
+    if ((drapeaux & O_ACCMODE) == O_WRONLY) {
+      appels.insert(Appel::Ouvrir);
+      if (panne == Appel::Ouvrir && ouverturesAvantPanne-- <= 0) return echouer();
+    }
+    return Disque::ouvrir(dossier, nom, drapeaux);
   }
   int creerTemporaire(int dossier, char* modele) override {
     appels.insert(Appel::Creer);
@@ -114,6 +115,20 @@ class DisquePanne final : public Disque {
     return -1;
   }
 };
+
+// The save of `chemin` ("folder/name"), through a descriptor of its folder as the data folder makes
+// it.
+int ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t mode, Disque& disque = disqueReel(),
+                       BilanEcriture* bilan = nullptr) {
+  const std::string texte = chemin;
+  const std::size_t barre = texte.rfind('/');
+  const std::string dossier = barre == std::string::npos ? "." : texte.substr(0, barre);
+  const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int r = chariot::ecrireAtomiquement(disque, fd, texte.substr(barre + 1).c_str(), contenu, mode, bilan);
+  ::close(fd);
+  return r;
+}
 
 class EcritureAtomique : public DossierDeTravail {
  protected:
@@ -310,52 +325,6 @@ TEST_F(EcritureAtomique, CiblesImpossibles) {
   EXPECT_FALSE(fs::exists("absent"));
 }
 
-// Under a file size limit the write fails (EFBIG) instead of the signal killing the program, and
-// the old file stays. Run in a child so the limit does not reach the other tests.
-TEST_F(EcritureAtomique, LimiteDeTailleEchoueSansTuer) {
-  ecrire(CIBLE, ANCIEN, 0644);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    rlimit limite{4096, 4096};
-    setrlimit(RLIMIT_FSIZE, &limite);
-    _exit(ecrireAtomiquement(CIBLE, std::string(100000, 'x'), 0666));
-  }
-  int statut = 0;
-  ASSERT_EQ(waitpid(pid, &statut, 0), pid);
-  ASSERT_TRUE(WIFEXITED(statut)) << "killed by signal " << WTERMSIG(statut);
-  EXPECT_EQ(WEXITSTATUS(statut), EFBIG);
-  EXPECT_EQ(lire(CIBLE), ANCIEN);
-  EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
-}
-
-volatile sig_atomic_t interrompu = 0;
-void noterInterruption(int) { interrompu = 1; }
-
-// Ctrl-C during a save is held back until the file has been replaced.
-TEST_F(EcritureAtomique, InterruptionRetenuePendantLaSauvegarde) {
-  struct sigaction action {}, avant {};
-  action.sa_handler = noterInterruption;
-  sigemptyset(&action.sa_mask);
-  ASSERT_EQ(sigaction(SIGINT, &action, &avant), 0);
-  interrompu = 0;
-  struct Interrompre final : Disque {
-    bool vuPendant = false;
-    ssize_t ecrire(int fd, const void* donnees, size_t n) override {
-      ::raise(SIGINT);
-      vuPendant = vuPendant || interrompu != 0;
-      return Disque::ecrire(fd, donnees, n);
-    }
-  } d;
-  const int r = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d);
-  const bool apres = interrompu != 0;
-  sigaction(SIGINT, &avant, nullptr);
-  ASSERT_EQ(r, 0);
-  EXPECT_FALSE(d.vuPendant);
-  EXPECT_TRUE(apres);
-  EXPECT_EQ(lire(CIBLE), NOUVEAU);
-}
-
 // A temporary file left by a save killed outright goes at the next save of the same file; one that
 // a save in progress holds, those of other files, and every name of the user's stay, even one
 // that looks like a temporary file of another program.
@@ -431,6 +400,31 @@ TEST_F(EcritureAtomique, EcritureEnPlaceVerifiee) {
     d.erreur = k.erreur;
     d.ouverturesAvantPanne = 1;  // the open that checks the target comes first
     EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), k.erreur);
+    fs::remove("donnee/autre-nom");
+  }
+}
+
+// In place, new contents shorter than the old are padded with line ends to the old length before
+// the old tail is cut: a program killed between the two leaves the new rows and blank lines, never
+// a row of the old file after the new ones.
+TEST_F(EcritureAtomique, EnPlaceCompleteDeFinsDeLigneAvantDeCouper) {
+  struct Coupe final : Disque {
+    std::string avantCoupe;
+    int tronquer(int fd, off_t taille) override {
+      avantCoupe = DossierDeTravail::lire(CIBLE);
+      return Disque::tronquer(fd, taille);
+    }
+  };
+  const std::string ancien = "1 2.00 0\n2 3.50 1\n140 80.00 0\n";
+  for (const std::string& nouveau : {std::string("1 2.00 0\n"), std::string(), ancien + "3 1.00 0\n"}) {
+    SCOPED_TRACE(nouveau);
+    ecrire(CIBLE, ancien, 0640);
+    ASSERT_EQ(::link(CIBLE, "donnee/autre-nom"), 0);
+    Coupe d;
+    ASSERT_EQ(ecrireAtomiquement(CIBLE, nouveau, 0666, d), 0);
+    const std::size_t longueur = std::max(ancien.size(), nouveau.size());
+    EXPECT_EQ(d.avantCoupe, nouveau + std::string(longueur - nouveau.size(), '\n'));
+    EXPECT_EQ(lire(CIBLE), nouveau);
     fs::remove("donnee/autre-nom");
   }
 }

@@ -1,15 +1,9 @@
-// Where the three data files live, relative to the working directory, and how a load went.
+// How a load of a data file went, and what the table loaders and savers return.
 #pragma once
 
 #include <cstdint>
 
 namespace chariot {
-
-// The folder of the three files, whose lock every run shares (verrou_donnees.h).
-inline constexpr const char* DOSSIER_DONNEES = "donnee";
-inline constexpr const char* FICHIER_ARTICLES = "donnee/articles.txt";
-inline constexpr const char* FICHIER_CLIENTS = "donnee/client.txt";
-inline constexpr const char* FICHIER_MDP = "donnee/mdp.txt";
 
 // What a table loader returns instead of a count when its file cannot be opened.
 inline constexpr std::int32_t FICHIER_NON_OUVERT = -1;

@@ -23,7 +23,8 @@ bool Lecteur::remplir() {
   debut_ = 0;
   fin_ = 0;
   for (;;) {
-    ssize_t n = ::read(fd_, tampon_.data(), tampon_.size());
+    ssize_t n = source_ != nullptr ? source_->lire(tampon_.data(), tampon_.size())
+                                   : ::read(fd_, tampon_.data(), tampon_.size());
     if (n > 0) {
       fin_ = static_cast<std::size_t>(n);
       return true;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 
 namespace chariot {
 
@@ -32,8 +33,20 @@ class Lecteur {
     ~AvantAttente() = default;
   };
 
+  // Where the bytes come from when not straight from a descriptor: a data file is read through
+  // the disk seam. `lire` behaves as read(2).
+  class Source {
+   public:
+    virtual ssize_t lire(void* tampon, std::size_t n) = 0;
+
+   protected:
+    ~Source() = default;
+  };
+
   // Reads from the open descriptor `fd`, which it does not close.
   explicit Lecteur(int fd, AvantAttente* avant = nullptr) : fd_(fd), avant_(avant) {}
+  // Reads from `source`, which must outlive the reader.
+  explicit Lecteur(Source& source) : source_(&source) {}
   Lecteur(const Lecteur&) = delete;
   Lecteur& operator=(const Lecteur&) = delete;
 
@@ -67,8 +80,9 @@ class Lecteur {
   template <class T>
   Lu lireReelDe(T& v);
 
-  int fd_;
-  AvantAttente* avant_;
+  int fd_ = -1;
+  Source* source_ = nullptr;
+  AvantAttente* avant_ = nullptr;
   bool termine_ = false;
   bool erreur_ = false;
   std::size_t debut_ = 0;

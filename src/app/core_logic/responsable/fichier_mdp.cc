@@ -1,36 +1,62 @@
 #include "app/core_logic/responsable/fichier_mdp.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 #include "app/core_logic/commun/avis_fichiers.h"
-#include "app/core_logic/commun/descripteur.h"
-#include "app/core_logic/commun/ecriture_atomique.h"
-#include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/format.h"
 #include "app/core_logic/commun/lecteur.h"
-#include "app/core_logic/commun/verrou_donnees.h"
 #include "app/core_logic/responsable/cesar.h"
 
 namespace chariot {
+
+namespace {
+// The first bytes of a file, read once, then handed to a reader.
+class Debut final : public Lecteur::Source {
+ public:
+  Debut(const char* octets, std::size_t n) : octets_(octets), reste_(n) {}
+  ssize_t lire(void* tampon, std::size_t n) override {
+    const std::size_t k = n < reste_ ? n : reste_;
+    std::memcpy(tampon, octets_, k);
+    octets_ += k;
+    reste_ -= k;
+    return static_cast<ssize_t>(k);
+  }
+
+ private:
+  const char* octets_;
+  std::size_t reste_;
+};
+}  // namespace
 
 void couperAuZero(std::string& mot) {
   if (auto zero = mot.find('\0'); zero != std::string::npos) mot.resize(zero);
 }
 
-bool lireFichierMDP(std::string& stocke, std::int32_t& decalage) {
-  // Not blocking on the open, and reading only a regular file: a pipe in its place must not hang
-  // the login. Read under the data lock, so that a password change is seen whole or not at all.
-  const VerrouDonnees verrou(DOSSIER_DONNEES);
-  const Descripteur fd(::open(FICHIER_MDP, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.valide()) return false;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  Lecteur lecteur(fd.get());
-  const bool lu = lecteur.lireMot(stocke) == Lu::Oui && lecteur.lireEntier(decalage) == Lu::Oui;
+bool lireFichierMDP(const VerrouTenu& v, std::string& stocke, std::int32_t& decalage) {
+  FichierLu fichier;
+  if (ouvrirEnLecture(v, FichierDonnees::MotDePasse, fichier).ouverture != Ouverture::Ouverte) return false;
+  // One byte past the limit tells a file that goes on beyond it.
+  char debut[LONGUEUR_MAX_FICHIER_MDP + 1];
+  std::size_t n = 0;
+  while (n < sizeof debut) {
+    const ssize_t k = fichier.lire(debut + n, sizeof debut - n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0) return false;
+    if (k == 0) break;
+    n += static_cast<std::size_t>(k);
+  }
+  const bool auDela = n > LONGUEUR_MAX_FICHIER_MDP;
+  if (auDela) n = LONGUEUR_MAX_FICHIER_MDP;
+  Debut source(debut, n);
+  Lecteur lecteur(source);
+  if (lecteur.lireMot(stocke) != Lu::Oui || lecteur.lireEntier(decalage) != Lu::Oui) return false;
+  // The shift must end within the limit: when the file goes on beyond it, a byte after the shift
+  // has to be there to show that neither it nor the word were cut.
+  if (auDela && !lecteur.aDuTexte()) return false;
   couperAuZero(stocke);
-  return lu;
+  return true;
 }
 
 std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage) {
@@ -39,43 +65,45 @@ std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32
   return stocke == mdp ? MDP_CORRECT : MDP_INCORRECT;
 }
 
-std::int32_t decodageMDP(std::string& mdp) {
+std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp) {
   std::string stocke;
   std::int32_t decalage = 0;
-  if (!lireFichierMDP(stocke, decalage)) return MDP_FICHIER_ILLISIBLE;
+  bool lu = false;
+  // Under the data lock, so that a password change is seen whole or not at all.
+  dossier.sousVerrou([&](const VerrouTenu& v) { lu = lireFichierMDP(v, stocke, decalage); });
+  if (!lu) return MDP_FICHIER_ILLISIBLE;
   return verifierMDP(mdp, stocke, decalage);
 }
 
-std::int32_t enregistrerMotDePasse(Console& c, std::string& mdp, std::int32_t decalage) {
+std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::string& mdp, std::int32_t decalage) {
   std::string chiffre = mdp;
   couperAuZero(chiffre);
   chiffrementCesar(chiffre, decalage);
   Texte contenu;
   contenu.ecrire("%s %d", chiffre, decalage);
-  BilanEcriture bilan;
-  int erreur = 0;
+  bool ecrit = false;
   {
+    const SauvegardeEnCours unite(dossier);
     // Replaced whole: of two changes at once, the last one wins.
-    const VerrouDonnees verrou(DOSSIER_DONNEES);
-    erreur = ecrireAtomiquement(FICHIER_MDP, contenu.contenu(), 0600, disqueReel(), &bilan);
+    dossier.sousVerrou([&](const VerrouTenu& v) {
+      const ResultatEcriture r = ecrireFichier(v, FichierDonnees::MotDePasse, contenu.contenu(), 0600);
+      ecrit = rendreCompteEcriture(c, FichierDonnees::MotDePasse, r,
+                                   [&](int) { c.signaler("Erreur lors de l'ouverture du fichier.\n"); });
+    });
   }
-  if (erreur != 0) {
-    c.signaler("Erreur lors de l'ouverture du fichier.\n");
-    return MDP_NON_ENREGISTRE;
-  }
-  if (!bilan.dossierSynchronise) avertirDossierNonSynchronise(c, FICHIER_MDP);
+  if (!ecrit) return MDP_NON_ENREGISTRE;
   mdp = chiffre;
   return MDP_ENREGISTRE;
 }
 
-std::int32_t verifModifMDP(Console& c, std::string& nouveau, const std::string& confirmation,
+std::int32_t verifModifMDP(Console& c, DossierDonnees& dossier, std::string& nouveau, const std::string& confirmation,
                            std::int32_t decalage) {
   // Compared as C strings: up to the first NUL byte of each.
   if (std::string_view(nouveau.c_str()) != std::string_view(confirmation.c_str())) {
     c.signaler("\tLes mot de passe ne sont pas identiques !\n");
     return MDP_NON_ENREGISTRE;
   }
-  return enregistrerMotDePasse(c, nouveau, decalage);
+  return enregistrerMotDePasse(c, dossier, nouveau, decalage);
 }
 
 }  // namespace chariot

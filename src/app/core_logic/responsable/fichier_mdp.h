@@ -2,10 +2,12 @@
 // no line end). Read at each login, rewritten at each password change.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/dossier_donnees.h"
 
 namespace chariot {
 
@@ -17,29 +19,37 @@ inline constexpr std::int32_t MDP_INCORRECT = -2;
 inline constexpr std::int32_t MDP_ENREGISTRE = 0;
 inline constexpr std::int32_t MDP_NON_ENREGISTRE = -1;
 
-// Checks the typed password against the file: MDP_CORRECT, MDP_INCORRECT, or MDP_FICHIER_ILLISIBLE
-// when the file cannot be opened or does not begin with a word followed by a 32-bit integer (an
-// empty file lets nobody in). Unless the file could not be used, `mdp` holds the typed word
-// shifted with the stored shift. Prints nothing.
-std::int32_t decodageMDP(std::string& mdp);
+// How much of the password file is ever read: far more than any password, and a file of any size
+// is read in bounded time and memory.
+inline constexpr std::size_t LONGUEUR_MAX_FICHIER_MDP = 4096;
+// How much of a typed password the login keeps: one byte more than any stored word can have, so
+// that a longer word is still told apart.
+inline constexpr std::size_t LONGUEUR_MAX_SAISIE_MDP = LONGUEUR_MAX_FICHIER_MDP + 1;
 
-// The two steps of decodageMDP, for a login that reads the file before the answer. The stored word
-// (up to its first NUL byte) and the shift; false when decodageMDP would give
-// MDP_FICHIER_ILLISIBLE.
-bool lireFichierMDP(std::string& stocke, std::int32_t& decalage);
-// The typed password checked against them: MDP_CORRECT or MDP_INCORRECT, `mdp` left shifted.
+// Checks the typed password against the file as it stands now (read under the data lock):
+// MDP_CORRECT, MDP_INCORRECT, or MDP_FICHIER_ILLISIBLE when the file cannot be opened or does not
+// begin, within its first LONGUEUR_MAX_FICHIER_MDP bytes, with a word followed by a 32-bit integer
+// (an empty file lets nobody in). Unless the file could not be used, `mdp` holds the typed word
+// shifted with the stored shift. Prints nothing.
+std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp);
+
+// The first step of decodageMDP, in the folder `v` holds: the stored word (up to its first NUL
+// byte) and the shift; false when decodageMDP would give MDP_FICHIER_ILLISIBLE.
+bool lireFichierMDP(const VerrouTenu& v, std::string& stocke, std::int32_t& decalage);
+// The second: the typed password checked against them: MDP_CORRECT or MDP_INCORRECT, `mdp` left
+// shifted.
 std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage);
 
-// Shifts `mdp` in place and replaces the file with it and `decalage` (a new file gets mode 0600: it
-// holds a secret). Returns MDP_ENREGISTRE; or MDP_NON_ENREGISTRE when the file cannot be written,
-// after "Erreur lors de l'ouverture du fichier.\n" on standard error, `mdp` left unshifted and the
-// file as it was.
-std::int32_t enregistrerMotDePasse(Console& c, std::string& mdp, std::int32_t decalage);
+// Shifts `mdp` in place and replaces the file with it and `decalage`, as one save unit (a new file
+// gets mode 0600: it holds a secret). Returns MDP_ENREGISTRE; or MDP_NON_ENREGISTRE when the file
+// cannot be written, after "Erreur lors de l'ouverture du fichier.\n" on standard error (or the
+// refused lock's message), `mdp` left unshifted and the file as it was.
+std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::string& mdp, std::int32_t decalage);
 
 // Saves `nouveau` with `decalage` when it equals `confirmation` (byte for byte, case counting);
 // otherwise "\tLes mot de passe ne sont pas identiques !\n" on standard error and
 // MDP_NON_ENREGISTRE, the file untouched. Returns the save's result.
-std::int32_t verifModifMDP(Console& c, std::string& nouveau, const std::string& confirmation,
+std::int32_t verifModifMDP(Console& c, DossierDonnees& dossier, std::string& nouveau, const std::string& confirmation,
                            std::int32_t decalage);
 
 // A word as a C string holds it: up to its first NUL byte.

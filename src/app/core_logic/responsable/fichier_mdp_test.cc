@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/core_logic/commun/fichiers.h"
 
 #include "outils/dossier_de_travail.h"
 
@@ -19,6 +18,8 @@ namespace chariot {
 namespace {
 
 namespace fs = std::filesystem;
+
+const char* const FICHIER_MDP = "donnee/mdp.txt";
 
 class FichierMdp : public DossierDeTravail {
  protected:
@@ -32,11 +33,21 @@ class FichierMdp : public DossierDeTravail {
     DossierDeTravail::TearDown();
   }
   static void ecrire(const std::string& contenu) { std::ofstream(FICHIER_MDP, std::ios::binary) << contenu; }
+  std::int32_t enregistrer(Console& c, std::string& mdp, std::int32_t decalage) {
+    DossierDonnees dossier(c);
+    return enregistrerMotDePasse(c, dossier, mdp, decalage);
+  }
+  std::int32_t verifierModif(Console& c, std::string& nouveau, const std::string& confirmation, std::int32_t decalage) {
+    DossierDonnees dossier(c);
+    return verifModifMDP(c, dossier, nouveau, confirmation, decalage);
+  }
   // What the console has written on standard error.
   std::string erreurs() const { return lire("erreurs"); }
   // Login check of `saisi`, keeping the typed word as decodageMDP leaves it.
   static std::int32_t verifier(std::string saisi, std::string* apres = nullptr) {
-    std::int32_t r = decodageMDP(saisi);
+    Console c(-1, -1, -1);
+    DossierDonnees dossier(c);
+    std::int32_t r = decodageMDP(dossier, saisi);
     if (apres != nullptr) *apres = saisi;
     return r;
   }
@@ -48,7 +59,7 @@ TEST_F(FichierMdp, EnregistreDecaleEtSeRelitALaConnexion) {
   Console c(-1, -1, erreurs_);
   const mode_t masque = ::umask(022);
   std::string mdp = "Panier2026";
-  ASSERT_EQ(enregistrerMotDePasse(c, mdp, 3), 0);
+  ASSERT_EQ(enregistrer(c, mdp, 3), 0);
   ::umask(masque);
   EXPECT_EQ(mdp, "Sdqlhu2026");
   EXPECT_EQ(lire(FICHIER_MDP), "Sdqlhu2026 3");  // no line end
@@ -68,7 +79,7 @@ TEST_F(FichierMdp, EnregistreDecaleEtSeRelitALaConnexion) {
 TEST_F(FichierMdp, DecalageNulGardeLeMotTelQuel) {
   Console c(-1, -1, erreurs_);
   std::string mdp = "Été2026-ok";
-  ASSERT_EQ(enregistrerMotDePasse(c, mdp, 0), 0);
+  ASSERT_EQ(enregistrer(c, mdp, 0), 0);
   EXPECT_EQ(lire(FICHIER_MDP), "Été2026-ok 0");
   EXPECT_EQ(verifier("Été2026-ok"), 0);
 }
@@ -92,6 +103,14 @@ TEST_F(FichierMdp, FichiersEcritsALaMain) {
       {"abc x", "abc", -1},
       {"abc 2147483648", "abc", -1},       // a shift beyond 32 bits
       {"cde 2.5", "abc", 0},               // the shift is 2, ".5" is what follows
+      // Only the first 4 KiB are read: what follows a whole word and shift is ignored, but a word
+      // or a shift that runs past them makes a file that cannot be read.
+      {"abc 0 " + std::string(10000, 'x'), "abc", 0},
+      {std::string(4090, ' ') + "abc 0 ", "abc", 0},
+      {std::string(4090, ' ') + "abc 0" + std::string(100, ' '), "abc", 0},
+      {std::string(4092, ' ') + "abc 12", "abc", -1},
+      {std::string(5000, 'a') + " 0", std::string(5000, 'a'), -1},
+      {std::string(1 << 20, '\0') + " 0", "", -1},
   };
   for (const Cas& k : cas) {
     ecrire(k.contenu);
@@ -116,11 +135,11 @@ TEST_F(FichierMdp, EntreesDifferentesNeTouchentPasLeFichier) {
   Console c(-1, -1, erreurs_);
   ecrire("sdqlhu2026 3");
   std::string nouveau = "abc";
-  EXPECT_EQ(verifModifMDP(c, nouveau, "abd", 1), -1);
+  EXPECT_EQ(verifierModif(c, nouveau, "abd", 1), -1);
   EXPECT_EQ(erreurs(), "\tLes mot de passe ne sont pas identiques !\n");
   EXPECT_EQ(lire(FICHIER_MDP), "sdqlhu2026 3");
 
-  EXPECT_EQ(verifModifMDP(c, nouveau, "abc", 1), 0);
+  EXPECT_EQ(verifierModif(c, nouveau, "abc", 1), 0);
   EXPECT_EQ(lire(FICHIER_MDP), "bcd 1");
 }
 
@@ -128,9 +147,9 @@ TEST_F(FichierMdp, FichierQuiNePeutEtreEcrit) {
   Console c(-1, -1, erreurs_);
   fs::remove(dossier_ / "donnee");  // the directory is never created
   std::string mdp = "abc";
-  EXPECT_EQ(enregistrerMotDePasse(c, mdp, 1), -1);
+  EXPECT_EQ(enregistrer(c, mdp, 1), -1);
   EXPECT_EQ(mdp, "abc");  // left unshifted
-  EXPECT_EQ(verifModifMDP(c, mdp, "abc", 1), -1);
+  EXPECT_EQ(verifierModif(c, mdp, "abc", 1), -1);
   EXPECT_EQ(erreurs(), "Erreur lors de l'ouverture du fichier.\nErreur lors de l'ouverture du fichier.\n");
   EXPECT_FALSE(fs::exists(FICHIER_MDP));
 }

@@ -1,7 +1,7 @@
 #include "app/interface/commun/session.h"
 
 #include "app/core_logic/client/fichier_clients.h"
-#include "app/core_logic/commun/verrou_donnees.h"
+#include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/responsable/fichier_articles.h"
 
 namespace chariot {
@@ -23,24 +23,26 @@ std::int32_t compte(std::int32_t resultatChargement) {
 }
 }  // namespace
 
-bool relireArticles(Console& c, TableArticles& a) {
+bool relireArticles(Console& c, const VerrouTenu& v, TableArticles& a) {
   Lecture lecture = Lecture::Entiere;
-  a.nbArticles = compte(chargementArticles(c, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture, Avis::Taire));
+  a.nbArticles = compte(chargementArticles(c, v, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture, Avis::Taire));
   return lecture == Lecture::Entiere;
 }
 
-bool relireClients(Console& c, TableClients& cl) {
+bool relireClients(Console& c, const VerrouTenu& v, TableClients& cl) {
   Lecture lecture = Lecture::Entiere;
-  cl.nbClients = compte(charger_clients(c, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lecture, Avis::Taire));
+  cl.nbClients = compte(charger_clients(c, v, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lecture, Avis::Taire));
   return lecture == Lecture::Entiere;
 }
 
-void chargerTables(Console& c, TableArticles& a, TableClients& cl, Lecture& lectureArticles,
-                   Lecture& lectureClients) {
+void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl,
+                   Lecture& lectureArticles, Lecture& lectureClients) {
   // Both files under one hold of the lock: a save of another session is seen whole or not at all.
-  const VerrouDonnees verrou(DOSSIER_DONNEES);
-  a.nbArticles = compte(chargementArticles(c, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
-  cl.nbClients = compte(charger_clients(c, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
+  dossier.sousVerrou([&](const VerrouTenu& v) {
+    if (v.etat() == EtatVerrou::Refuse) avertirVerrouRefuse(c, v.erreur());
+    a.nbArticles = compte(chargementArticles(c, v, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
+    cl.nbClients = compte(charger_clients(c, v, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
+  });
 }
 
 }  // namespace chariot

@@ -5,18 +5,22 @@
 #include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/commun/avis_fichiers.h"
-#include "app/core_logic/commun/verrou_donnees.h"
 #include "app/interface/commun/session.h"
 
 namespace chariot {
 
 namespace {
-// The save proper, under the data lock.
-void enregistrer(Console& c, std::int32_t numClient, const JournalCagnotte& journal, bool paye,
+const char* const FICHIER_CLIENTS = cheminFichier(FichierDonnees::Clients);
+
+// The save proper, in the folder `v` holds.
+void enregistrer(Console& c, const VerrouTenu& v, std::int32_t numClient, const JournalCagnotte& journal, bool paye,
                  const DeductionCaisse& deduction) {
-  const VerrouDonnees verrou(DOSSIER_DONNEES);
+  if (v.etat() == EtatVerrou::Refuse) {
+    avertirNonEnregistreSansVerrou(c, FICHIER_CLIENTS);
+    return;
+  }
   TableClients maintenant;
-  if (!relireClients(c, maintenant)) {
+  if (!relireClients(c, v, maintenant)) {
     avertirRelectureIncomplete(c, FICHIER_CLIENTS);
     return;
   }
@@ -49,18 +53,15 @@ void enregistrer(Console& c, std::int32_t numClient, const JournalCagnotte& jour
                 deduction.montant);
       break;
   }
-  sauvegarde_clients(c, maintenant.numClient, maintenant.cagnotte, maintenant.etat, maintenant.nbClients);
+  sauvegarde_clients(c, v, maintenant.numClient, maintenant.cagnotte, maintenant.etat, maintenant.nbClients);
 }
 }  // namespace
 
-void relireClientAvantCaisse(Console& c, TableClients& cl, std::size_t ligne, std::int32_t numClient,
-                             const JournalCagnotte& journal) {
+void relireClientAvantCaisse(Console& c, DossierDonnees& dossier, TableClients& cl, std::size_t ligne,
+                             std::int32_t numClient, const JournalCagnotte& journal) {
   TableClients maintenant;
   bool lu = false;
-  {
-    const VerrouDonnees verrou(DOSSIER_DONNEES);
-    lu = relireClients(c, maintenant);
-  }
+  dossier.sousVerrou([&](const VerrouTenu& v) { lu = relireClients(c, v, maintenant); });
   if (!lu) return;
   const std::int32_t i = trouver_index_client(numClient, maintenant.numClient, maintenant.nbClients);
   if (i < 0) return;
@@ -70,7 +71,7 @@ void relireClientAvantCaisse(Console& c, TableClients& cl, std::size_t ligne, st
   if (std::isfinite(cagnotte)) cl.cagnotte[ligne] = cagnotte;
 }
 
-void enregistrerCagnotteClient(Console& c, std::int32_t numClient, Lecture lectureDepart,
+void enregistrerCagnotteClient(Console& c, DossierDonnees& dossier, std::int32_t numClient, Lecture lectureDepart,
                                const JournalCagnotte& journal, bool paye, const DeductionCaisse& deduction) {
   if (lectureDepart != Lecture::Entiere) {
     avertirNonReecrit(c, FICHIER_CLIENTS);
@@ -78,7 +79,10 @@ void enregistrerCagnotteClient(Console& c, std::int32_t numClient, Lecture lectu
   }
   // A screen that closes during the save stops the program once the file is saved.
   c.differerEcranFerme(true);
-  enregistrer(c, numClient, journal, paye, deduction);
+  {
+    const SauvegardeEnCours unite(dossier);
+    dossier.sousVerrou([&](const VerrouTenu& v) { enregistrer(c, v, numClient, journal, paye, deduction); });
+  }
   c.differerEcranFerme(false);
 }
 

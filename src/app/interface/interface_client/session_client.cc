@@ -15,7 +15,7 @@
 
 namespace chariot {
 
-void global_client(Console& c) {
+void global_client(Console& c, DossierDonnees& dossier) {
   TableArticles a;
   TableClients cl;
   Panier panier;
@@ -25,7 +25,7 @@ void global_client(Console& c) {
 
   Lecture lectureArticles = Lecture::Entiere;
   Lecture lectureClients = Lecture::Entiere;
-  chargerTables(c, a, cl, lectureArticles, lectureClients);
+  chargerTables(c, dossier, a, cl, lectureArticles, lectureClients);
 
   configurer_session_client(c, cl.numClient, cl.nbClients, s.budget, s.volumeVehicule, s.chargeMax, s.numClient);
   // The set-up accepts only a number of the table, and the table keeps its rows all session.
@@ -66,13 +66,13 @@ void global_client(Console& c) {
         break;
       case 9: {
         // Checkout works on the card and the kitty as other sessions may have left them.
-        relireClientAvantCaisse(c, cl, ligneClient, s.numClient, journal);
+        relireClientAvantCaisse(c, dossier, cl, ligneClient, s.numClient, journal);
         DeductionCaisse deduction;
         // An unpaid cart leaves none of its kitty credits behind.
         const bool paye = quitter_application(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix,
                                               panier.quantite, cl.cagnotte, budget, s.numClient, cl.numClient,
                                               cl.nbClients, cl.etat, deduction) == PAIEMENT_FAIT;
-        enregistrerCagnotteClient(c, s.numClient, lectureClients, journal, paye, deduction);
+        enregistrerCagnotteClient(c, dossier, s.numClient, lectureClients, journal, paye, deduction);
         c.afficher("Au revoir !\n");
         return;
       }

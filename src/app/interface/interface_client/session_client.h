@@ -2,11 +2,12 @@
 #pragma once
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/dossier_donnees.h"
 
 namespace chariot {
 
 // Loads the article and client files, runs the set-up dialogue, then the menu until the client
 // chooses 9: checkout, the saving of the client file (never the article file) and "Au revoir !\n".
-void global_client(Console& c);
+void global_client(Console& c, DossierDonnees& dossier);
 
 }  // namespace chariot

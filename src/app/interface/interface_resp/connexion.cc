@@ -7,16 +7,13 @@
 
 namespace chariot {
 
-std::int32_t affichageConnexion(Console& c) {
+std::int32_t affichageConnexion(Console& c, DossierDonnees& dossier) {
   c.afficher("Entrer le mot de passe responsable : ");
-  // The file is read before the answer: of a typed word of any length, one byte more than the
-  // stored word is enough to tell them apart.
-  std::string stocke;
-  std::int32_t decalage = 0;
-  const bool fichierLu = lireFichierMDP(stocke, decalage);
+  // The file is read once the answer is complete, so that a password changed meanwhile by another
+  // session is the one checked. No stored word is longer than the bound kept here.
   std::string saisi;
-  lireMotMasque(c, saisi, fichierLu ? stocke.size() + 1 : 0);
-  const std::int32_t resultat = fichierLu ? verifierMDP(saisi, stocke, decalage) : MDP_FICHIER_ILLISIBLE;
+  lireMotMasque(c, saisi, LONGUEUR_MAX_SAISIE_MDP);
+  const std::int32_t resultat = decodageMDP(dossier, saisi);
   if (resultat == MDP_CORRECT) {
     c.afficher("+--------------------------------------------+\n");
     c.afficher("|| Mot de passe correct, bienvenue patron ! ||\n");

@@ -11,7 +11,7 @@ namespace chariot {
 // Asks for the password once (hidden on a terminal) and prints the verdict. Returns MDP_CORRECT
 // (0) when it is right, MDP_FICHIER_ILLISIBLE (-1) when the password file cannot be used,
 // MDP_INCORRECT (-2) when it is wrong (fichier_mdp.h). The rest of the line after
-// the word stays in the input.
-std::int32_t affichageConnexion(Console& c);
+// the word stays in the input. The password file is read from `dossier` once the answer is typed.
+std::int32_t affichageConnexion(Console& c, DossierDonnees& dossier);
 
 }  // namespace chariot

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/responsable/journal_resp.h"
 
@@ -13,11 +14,13 @@ struct TablesEcrites {
   bool clients = false;
 };
 
-// Under the data lock, reads each table file again (silently), applies the session's changes to it
+// Under one hold of the data lock, reads each table file again (silently), applies the session's changes to it
 // (rejouerArticles, rejouerClients) and writes it back. A file not read whole at the start
 // (`lectureArticles`, `lectureClients`) is not written (today's message for it), nor one that
-// cannot be read whole now (a message of its own). Failures to write are told by the savers.
-TablesEcrites enregistrerTablesResp(Console& c, const JournalTable& articles, const JournalTable& clients,
+// cannot be read whole now (a message of its own), nor any when the system refuses the lock (a
+// message for each). Failures to write are told by the savers. The caller makes the save unit
+// (SauvegardeEnCours) that holds this and its confirmations.
+TablesEcrites enregistrerTablesResp(Console& c, DossierDonnees& dossier, const JournalTable& articles, const JournalTable& clients,
                                     Lecture lectureArticles, Lecture lectureClients);
 
 }  // namespace chariot

@@ -14,7 +14,7 @@ namespace {
 constexpr std::size_t LONGUEUR_MAX_MDP = 20;
 }  // namespace
 
-std::int32_t affichModifMDP(Console& c) {
+std::int32_t affichModifMDP(Console& c, DossierDonnees& dossier) {
   c.afficher("\t /!/ Vous entrez dans le menu de modification du mot de passe /!/\n");
   c.afficher("\t Êtes-vous sur de vouloir changer le mot de passe ?\n Si oui, entrez 0 et sinon entrez 1\n");
   if (lireOuiNon(c, "/!/ Entrez une valeur valide /!/") == NON) {
@@ -40,7 +40,7 @@ std::int32_t affichModifMDP(Console& c) {
   c.afficher("\t Veuillez entrer le nouveau décalage\n");
   const std::int32_t decalage = lireEntierEntre(c, 0, ENTIER_MAX, "\t Veuillez entrer un nombre valide : ");
 
-  if (verifModifMDP(c, nouveau, confirmation, decalage) != MDP_ENREGISTRE) {
+  if (verifModifMDP(c, dossier, nouveau, confirmation, decalage) != MDP_ENREGISTRE) {
     c.afficher("\t/!/ Erreur lors du changement de mot de passe. /!/\n");
     return MODIF_MDP_ABANDONNEE;
   }

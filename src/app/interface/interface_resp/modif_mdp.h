@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/dossier_donnees.h"
 
 namespace chariot {
 
@@ -15,6 +16,6 @@ inline constexpr std::int32_t MODIF_MDP_ABANDONNEE = -1;
 // shift, then saves them when the two entries agree. Returns MODIF_MDP_FAITE when the password
 // file was rewritten, MODIF_MDP_ABANDONNEE otherwise (left, too long, entries different, file not
 // writable).
-std::int32_t affichModifMDP(Console& c);
+std::int32_t affichModifMDP(Console& c, DossierDonnees& dossier);
 
 }  // namespace chariot

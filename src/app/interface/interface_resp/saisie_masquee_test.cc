@@ -133,7 +133,8 @@ void SaisieMasquee::ctrlZPuisFg(bool shellRemetSesReglages) {
       ::signal(SIGTTOU, SIG_DFL);
       if (::chdir(dossier.c_str()) != 0) ::_exit(11);
       Console c(esclave_, esclave_, esclave_);
-      const std::int32_t r = affichageConnexion(c);
+      DossierDonnees donnees(c);
+      const std::int32_t r = affichageConnexion(c, donnees);
       c.vider();
       ::_exit(r == 0 ? 0 : 12);
     }

@@ -16,12 +16,12 @@
 
 namespace chariot {
 
-void global_resp(Console& c) {
+void global_resp(Console& c, DossierDonnees& dossier) {
   TableArticles a;
   TableClients cl;
   Lecture lectureArticles = Lecture::Entiere;
   Lecture lectureClients = Lecture::Entiere;
-  chargerTables(c, a, cl, lectureArticles, lectureClients);
+  chargerTables(c, dossier, a, cl, lectureArticles, lectureClients);
   // What the session changes, to be applied again at the save to the files as they are then.
   JournalTable journalArticles;
   JournalTable journalClients;
@@ -69,15 +69,18 @@ void global_resp(Console& c) {
         suppressionClient(c, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, journalClients);
         break;
       case 11:
-        affichModifMDP(c);
+        affichModifMDP(c, dossier);
         break;
       case 12: {
         // A file not read whole keeps its unread rows: it is not written back, and a confirmation
-        // is printed only for a file actually written.
+        // is printed only for a file actually written. Both files and their confirmations are one
+        // save: Ctrl-C or a closed window meanwhile waits until they are done.
+        const SauvegardeEnCours unite(dossier);
         const TablesEcrites ecrites =
-            enregistrerTablesResp(c, journalArticles, journalClients, lectureArticles, lectureClients);
+            enregistrerTablesResp(c, dossier, journalArticles, journalClients, lectureArticles, lectureClients);
         if (ecrites.articles) c.afficher("Sauvegarde des articles effectuée.\n");
         if (ecrites.clients) c.afficher("Sauvegarde des clients effectuée.\n");
+        c.vider();
         c.afficher("Au revoir !\n");
         return;
       }

@@ -2,11 +2,12 @@
 #pragma once
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/dossier_donnees.h"
 
 namespace chariot {
 
 // Loads the article then the client table, runs the menu until choice 12, then writes back every
 // table whose file was read whole and says goodbye.
-void global_resp(Console& c);
+void global_resp(Console& c, DossierDonnees& dossier);
 
 }  // namespace chariot

@@ -58,7 +58,8 @@ TEST_F(SessionResp, SauvegardesEchoueesSansConfirmation) {
   std::jthread session([&] {
     Console c(entreeSession.fd(), sortieSession.fd(), erreurSession.fd());
     try {
-      global_resp(c);
+      DossierDonnees dossier(c);
+      global_resp(c, dossier);
     } catch (const FinDeSaisie&) {
     }
     c.vider();

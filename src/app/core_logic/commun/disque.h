@@ -1,0 +1,73 @@
+// The disk: every system call the program makes on a file or a folder, behind one seam, so that
+// tests can make any of them fail or wait.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+namespace chariot {
+
+// What creerTemporaire puts in place of the six 'X' of a temporary file's name.
+inline constexpr std::size_t LONGUEUR_ALEA_TEMPORAIRE = 6;
+inline constexpr std::string_view ALPHABET_TEMPORAIRE =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// The real calls, as virtual functions a test may override one by one. A failing call returns -1
+// with errno set, as the system does. `dossier` is a descriptor of a folder (or AT_FDCWD); names
+// are relative to it.
+class Disque {
+ public:
+  virtual int ouvrir(int dossier, const char* nom, int drapeaux);  // openat, mode 0 (no O_CREAT)
+  // Creates a new file of mode 0600, its name made from `modele` by replacing its last six 'X'
+  // with random letters and digits (as mkstemp does, in the folder given).
+  virtual int creerTemporaire(int dossier, char* modele);
+  virtual ssize_t lire(int fd, void* tampon, size_t n);            // read
+  virtual ssize_t ecrire(int fd, const void* donnees, size_t n);   // write
+  virtual int etat(int fd, struct stat& st);                       // fstat
+  virtual int etatDe(int dossier, const char* nom, struct stat& st, int drapeaux);  // fstatat
+  virtual ssize_t lireLien(int dossier, const char* nom, char* tampon, size_t n);  // readlinkat
+  virtual int verrouiller(int fd, int operation);                  // flock
+  virtual int tronquer(int fd, off_t taille);                      // ftruncate
+  virtual int changerMode(int fd, mode_t mode);                    // fchmod
+  virtual int changerProprietaire(int fd, uid_t uid, gid_t gid);   // fchown
+  virtual int synchroniser(int fd);                                // fsync, of a file or a folder
+  virtual int fermer(int fd);                                      // close
+  virtual int renommer(int dossier, const char* de, const char* vers);  // renameat
+  virtual int supprimer(int dossier, const char* nom);                  // unlinkat
+  // Calls `chaque` with every name of the folder (readdir); -1 when it cannot be listed.
+  virtual int lister(int dossier, const std::function<void(const char* nom)>& chaque);
+
+ protected:
+  ~Disque() = default;
+};
+
+// The real disk, a seam without state of its own.
+Disque& disqueReel();
+
+// An open descriptor with one owner, closed through its disk when the owner goes.
+class Descripteur {
+ public:
+  Descripteur() = default;
+  Descripteur(Disque& disque, int fd) : disque_(&disque), fd_(fd) {}
+  ~Descripteur() { fermer(); }
+  Descripteur(const Descripteur&) = delete;
+  Descripteur& operator=(const Descripteur&) = delete;
+  Descripteur(Descripteur&& autre) noexcept : disque_(autre.disque_), fd_(autre.fd_) { autre.fd_ = -1; }
+  Descripteur& operator=(Descripteur&& autre) noexcept;
+
+  // The descriptor, or -1 when none is held.
+  int get() const { return fd_; }
+  bool valide() const { return fd_ >= 0; }
+  // Closes now; the close's own result (0, or -1 with errno), 0 when nothing was held.
+  int fermer();
+
+ private:
+  Disque* disque_ = nullptr;
+  int fd_ = -1;
+};
+
+}  // namespace chariot

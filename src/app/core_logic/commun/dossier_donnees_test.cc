@@ -1,0 +1,274 @@
+// The data folder: its lock (refused, waited for, taken on a folder put in place meanwhile), the
+// screen kept quiet while it is held, and the save unit that holds the ending signals.
+#include "app/core_logic/commun/dossier_donnees.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "outils/dossier_de_travail.h"
+
+namespace chariot {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The class under test, under a name that the suite, named after the file, leaves free.
+using Donnees = chariot::DossierDonnees;
+
+class DossierDonnees : public DossierDeTravail {
+ protected:
+  void SetUp() override {
+    DossierDeTravail::SetUp();
+    ecran_ = ::open("ecran", O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(ecran_, 0);
+  }
+  void TearDown() override {
+    ::close(ecran_);
+    DossierDeTravail::TearDown();
+  }
+  // What reached the screen (standard output and error both go there) so far.
+  std::string ecran() const { return lire("ecran"); }
+  static std::string lireDans(const VerrouTenu& v, FichierDonnees f) {
+    FichierLu fichier;
+    if (ouvrirEnLecture(v, f, fichier).ouverture != Ouverture::Ouverte) return "<non ouvert>";
+    std::string texte;
+    char tampon[256];
+    for (ssize_t n; (n = fichier.lire(tampon, sizeof tampon)) > 0;) texte.append(tampon, static_cast<std::size_t>(n));
+    return texte;
+  }
+
+  int ecran_ = -1;
+};
+
+// The real disk, but flock refused as a network file system refuses it.
+struct VerrouRefuse final : Disque {
+  int verrouiller(int, int) override {
+    errno = ENOLCK;
+    return -1;
+  }
+};
+
+TEST_F(DossierDonnees, VerrouRefuseLitMaisNEcritRien) {
+  std::ofstream("donnee/client.txt") << "1 2.00 0\n";
+  Console c(-1, ecran_, ecran_);
+  VerrouRefuse disque;
+  Donnees dossier(c, disque);
+  const SauvegardeEnCours unite(dossier);
+  dossier.sousVerrou([&](const VerrouTenu& v) {
+    EXPECT_EQ(v.etat(), EtatVerrou::Refuse);
+    EXPECT_EQ(v.erreur(), ENOLCK);
+    EXPECT_EQ(lireDans(v, FichierDonnees::Clients), "1 2.00 0\n");
+    const ResultatEcriture r = ecrireFichier(v, FichierDonnees::Clients, "9 9.00 0\n", 0666);
+    EXPECT_TRUE(r.verrouRefuse);
+    EXPECT_FALSE(r.ecrit());
+  });
+  EXPECT_EQ(lire("donnee/client.txt"), "1 2.00 0\n");
+}
+
+// Nothing reaches the screen while the lock is held; then everything, in the order written,
+// standard output and error interleaved as they were given.
+TEST_F(DossierDonnees, EcranMuetSousLeVerrou) {
+  Console c(-1, ecran_, ecran_);
+  Donnees dossier(c);
+  c.afficher("avant ");
+  dossier.sousVerrou([&](const VerrouTenu&) {
+    c.afficher("A ");
+    c.signaler("B ");
+    c.vider();
+    c.afficher("C ");
+    c.signaler("D ");
+    EXPECT_EQ(ecran(), "");
+  });
+  EXPECT_EQ(ecran(), "avant A B C D ");
+}
+
+// Job-control stops wait while the lock is held, and only then.
+TEST_F(DossierDonnees, ArretsRetenusSousLeVerrou) {
+  Console c(-1, -1, -1);
+  Donnees dossier(c);
+  auto retenus = [] {
+    sigset_t masque;
+    ::sigprocmask(SIG_SETMASK, nullptr, &masque);
+    return sigismember(&masque, SIGTSTP) == 1 && sigismember(&masque, SIGTTIN) == 1 &&
+           sigismember(&masque, SIGTTOU) == 1;
+  };
+  bool pendant = false;
+  dossier.sousVerrou([&](const VerrouTenu& v) {
+    EXPECT_EQ(v.etat(), EtatVerrou::Tenu);
+    pendant = retenus();
+  });
+  EXPECT_TRUE(pendant);
+  EXPECT_FALSE(retenus());
+}
+
+// A script that puts another folder in the place of donnee/ while a session waits for the lock: the
+// session locks the new folder and works in it; when it is replaced at every try, it gives up the
+// lock and saves nothing.
+TEST_F(DossierDonnees, DossierRemplacePendantLAttente) {
+  struct Remplacer final : Disque {
+    int fois = 0;
+    int verrouiller(int fd, int operation) override {
+      if (fois > 0) {
+        --fois;
+        fs::rename("donnee", "donnee.ancien" + std::to_string(fois));
+        fs::create_directory("donnee");
+        std::ofstream("donnee/client.txt") << "nouveau " << fois << "\n";
+      }
+      return Disque::verrouiller(fd, operation);
+    }
+  };
+  std::ofstream("donnee/client.txt") << "ancien\n";
+  Console c(-1, -1, -1);
+  Remplacer une;
+  une.fois = 1;
+  Donnees dossier(c, une);
+  {
+    const SauvegardeEnCours unite(dossier);
+    dossier.sousVerrou([&](const VerrouTenu& v) {
+      EXPECT_EQ(v.etat(), EtatVerrou::Tenu);
+      EXPECT_EQ(lireDans(v, FichierDonnees::Clients), "nouveau 0\n");
+      EXPECT_TRUE(ecrireFichier(v, FichierDonnees::Clients, "ecrit\n", 0666).ecrit());
+    });
+  }
+  EXPECT_EQ(lire("donnee/client.txt"), "ecrit\n");
+  EXPECT_EQ(lire("donnee.ancien0/client.txt"), "ancien\n");
+
+  Remplacer toujours;
+  toujours.fois = 1000;
+  Donnees instable(c, toujours);
+  instable.sousVerrou([&](const VerrouTenu& v) { EXPECT_EQ(v.etat(), EtatVerrou::Refuse); });
+}
+
+// A folder that is missing is no lock to take: every file call reports the folder's own error.
+TEST_F(DossierDonnees, DossierAbsent) {
+  fs::remove("donnee");
+  Console c(-1, -1, -1);
+  Donnees dossier(c);
+  const SauvegardeEnCours unite(dossier);
+  dossier.sousVerrou([&](const VerrouTenu& v) {
+    EXPECT_EQ(v.etat(), EtatVerrou::SansDossier);
+    FichierLu f;
+    const ResultatOuverture o = ouvrirEnLecture(v, FichierDonnees::Articles, f);
+    EXPECT_EQ(o.ouverture, Ouverture::Absente);
+    EXPECT_EQ(o.erreur, ENOENT);
+    const ResultatEcriture r = ecrireFichier(v, FichierDonnees::Articles, "x", 0666);
+    EXPECT_EQ(r.erreur, ENOENT);
+    EXPECT_FALSE(r.verrouRefuse);
+  });
+}
+
+// A session that waits about a second for the lock says so, once, and goes on waiting.
+TEST_F(DossierDonnees, AttenteDiteUneFois) {
+  const int script = ::open("donnee", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(script, 0);
+  ASSERT_EQ(::flock(script, LOCK_EX), 0);
+  // The timer of the wait must reach the session's thread, as it reaches the program's only one.
+  sigset_t alarme, avant;
+  sigemptyset(&alarme);
+  sigaddset(&alarme, SIGALRM);
+  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &alarme, &avant), 0);
+  int tube[2];
+  ASSERT_EQ(::pipe(tube), 0);
+  Console c(-1, -1, tube[1]);
+  Donnees dossier(c);
+  bool tenu = false;
+  std::jthread session([&] {
+    dossier.sousVerrou([&](const VerrouTenu& v) { tenu = v.etat() == EtatVerrou::Tenu; });
+    c.vider();
+    ::close(tube[1]);
+  });
+  // The notice is what tells the test that the session waits.
+  const std::string avis =
+      "Le dossier donnee est utilisé par une autre session ou un script : attente de la fin de son enregistrement.\n";
+  std::string dit;
+  char tampon[512];
+  while (dit.size() < avis.size()) {
+    const ssize_t n = ::read(tube[0], tampon, sizeof tampon);
+    if (n <= 0) ::close(script);  // never leave the session waiting
+    ASSERT_GT(n, 0);
+    dit.append(tampon, static_cast<std::size_t>(n));
+  }
+  EXPECT_FALSE(tenu);
+  ::close(script);
+  session.join();
+  for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;) dit.append(tampon, static_cast<std::size_t>(n));
+  ::close(tube[0]);
+  ::pthread_sigmask(SIG_SETMASK, &avant, nullptr);
+  EXPECT_TRUE(tenu);
+  EXPECT_EQ(dit, avis);
+}
+
+volatile sig_atomic_t interrompu = 0;
+void noterInterruption(int) { interrompu = 1; }
+
+// Ctrl-C during a save waits until the save unit ends, then takes its effect.
+TEST_F(DossierDonnees, InterruptionRetenuePendantLaSauvegarde) {
+  struct sigaction action {}, avant {};
+  action.sa_handler = noterInterruption;
+  sigemptyset(&action.sa_mask);
+  ASSERT_EQ(sigaction(SIGINT, &action, &avant), 0);
+  interrompu = 0;
+  struct Interrompre final : Disque {
+    bool vuPendant = false;
+    ssize_t ecrire(int fd, const void* donnees, size_t n) override {
+      ::raise(SIGINT);
+      vuPendant = vuPendant || interrompu != 0;
+      return Disque::ecrire(fd, donnees, n);
+    }
+  } d;
+  Console c(-1, -1, -1);
+  Donnees dossier(c, d);
+  bool ecrit = false;
+  bool avantFin = true;
+  {
+    const SauvegardeEnCours unite(dossier);
+    dossier.sousVerrou(
+        [&](const VerrouTenu& v) { ecrit = ecrireFichier(v, FichierDonnees::Clients, "7 4.50 0\n", 0666).ecrit(); });
+    avantFin = interrompu != 0;
+  }
+  const bool apres = interrompu != 0;
+  sigaction(SIGINT, &avant, nullptr);
+  EXPECT_TRUE(ecrit);
+  EXPECT_FALSE(d.vuPendant);
+  EXPECT_FALSE(avantFin);
+  EXPECT_TRUE(apres);
+  EXPECT_EQ(lire("donnee/client.txt"), "7 4.50 0\n");
+}
+
+// Under a file size limit the write fails (EFBIG) instead of the signal killing the program, and
+// the old file stays. Run in a child so the limit does not reach the other tests.
+TEST_F(DossierDonnees, LimiteDeTailleEchoueSansTuer) {
+  std::ofstream("donnee/client.txt") << "1 2.00 0\n";
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rlimit limite{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limite);
+    Console c(-1, -1, -1);
+    Donnees dossier(c);
+    const SauvegardeEnCours unite(dossier);
+    int erreur = 0;
+    dossier.sousVerrou([&](const VerrouTenu& v) {
+      erreur = ecrireFichier(v, FichierDonnees::Clients, std::string(100000, 'x'), 0666).erreur;
+    });
+    _exit(erreur);
+  }
+  int statut = 0;
+  ASSERT_EQ(waitpid(pid, &statut, 0), pid);
+  ASSERT_TRUE(WIFEXITED(statut)) << "killed by signal " << WTERMSIG(statut);
+  EXPECT_EQ(WEXITSTATUS(statut), EFBIG);
+  EXPECT_EQ(lire("donnee/client.txt"), "1 2.00 0\n");
+}
+
+}  // namespace
+}  // namespace chariot

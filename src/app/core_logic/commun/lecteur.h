@@ -32,7 +32,8 @@ class Lecteur {
     ~AvantAttente() = default;
   };
 
-  // Reads from the open descriptor `fd`, which it does not close.
+  // Reads from the open descriptor `fd`, which it does not close. One left non-blocking is waited
+  // on as a blocking one would be.
   explicit Lecteur(int fd, AvantAttente* avant = nullptr) : fd_(fd), avant_(avant) {}
   Lecteur(const Lecteur&) = delete;
   Lecteur& operator=(const Lecteur&) = delete;

@@ -1,6 +1,6 @@
 // Hostile console input: huge words and numbers, NUL bytes, endless refused answers, random bytes.
 // The program must end normally, within a time bound and a memory bound, and change no data file
-// it was not asked to change.
+// it was not asked to change; a password it saves opens the next login.
 //
 //   robustesse_saisies_hostiles PROGRAM MEASURING_HELPER MEMORY_MB SECONDS
 #include <iostream>
@@ -105,6 +105,43 @@ std::vector<Cas> cas() {
   return c;
 }
 
+// A password change fed hostile entries (what follows "11\n0\n"), and the word the next login must
+// then open with: the change never leaves a file its login cannot read back.
+struct Changement {
+  std::string nom;
+  std::string entrees;
+  std::string mdp;
+};
+
+std::vector<Changement> changements() {
+  return {
+      {"octets nuls seuls aux deux entrées", octets("\0\n\0\nCaddie\n\0\nCaddie\n3\n"), "Caddie"},
+      {"entrées commençant par un octet nul", octets("\0abc\nCaddie\n\0abc\nCaddie\n3\n"), "Caddie"},
+      {"octet nul au milieu du mot", octets("a\0b\na\0c\n3\n"), "a"},
+      {"octets de contrôle et 0xff", "\x01\x7f\xff\xc3\xa9\n\x01\x7f\xff\xc3\xa9\n5\n", "\x01\x7f\xff\xc3\xa9"},
+      {"20 lettres et le plus grand décalage", "abcdefghijklmnoPQRST\nabcdefghijklmnoPQRST\n2147483647\n",
+       "abcdefghijklmnoPQRST"},
+  };
+}
+
+void changerPuisSeConnecter(Bilan& bilan, const std::string& programme, double secondes) {
+  for (const Changement& k : changements()) {
+    Dossier d(DONNEES);
+    const Fin change = lancer(programme, d.chemin(), RESP + "11\n0\n" + k.entrees + "12\n", secondes, true);
+    if (change.statut != 0 || change.sortie.find("Mot de passe modifié") == std::string::npos) {
+      bilan.echec(k.nom + " : changement non fait, statut " + std::to_string(change.statut) + " : " +
+                  montrer(change.erreur));
+      continue;
+    }
+    // The next run, in the same folder.
+    const Fin connexion = lancer(programme, d.chemin(), "1\n" + k.mdp + "\n12\n", secondes, true);
+    if (connexion.sortie.find("Mot de passe correct") == std::string::npos) {
+      bilan.echec(k.nom + " : connexion refusée ensuite, fichier " + montrer(lire(d.chemin() / "donnee/mdp.txt")) +
+                  " : " + montrer(connexion.sortie.substr(connexion.sortie.size() > 200 ? connexion.sortie.size() - 200 : 0)));
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +191,7 @@ int main(int argc, char** argv) {
       if (!DONNEES.count(nom)) bilan.echec(ou + " : fichier en trop " + nom);
     }
   }
+  changerPuisSeConnecter(bilan, programme, secondes);
   std::cout << "au plus fort : " << pireMemoire / 1024 << " Mo, " << pireTemps << " s\n";
   return bilan.fin("saisies hostiles");
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <type_traits>
 #include <cstdlib>
+#include <poll.h>
 #include <unistd.h>
 
 #include "app/core_logic/commun/conversion_reel.h"
@@ -13,6 +14,15 @@
 namespace chariot {
 
 namespace {
+// Waits until `fd` has bytes to give (or has ended); false when it cannot even be waited on.
+bool attendreLisible(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  for (;;) {
+    if (::poll(&p, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 bool estBlanc(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 bool estChiffre(int c) { return c >= '0' && c <= '9'; }
 }  // namespace
@@ -30,6 +40,9 @@ bool Lecteur::remplir() {
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
+    // An input left non-blocking (by the shell, by another program on the same terminal) has
+    // nothing yet: that is no end, the answer is still to come.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && attendreLisible(fd_)) continue;
     if (n < 0) erreur_ = true;
     termine_ = true;
     return false;

@@ -43,7 +43,8 @@ class Lecteur {
     ~Source() = default;
   };
 
-  // Reads from the open descriptor `fd`, which it does not close.
+  // Reads from the open descriptor `fd`, which it does not close. One left non-blocking is waited
+  // on as a blocking one would be.
   explicit Lecteur(int fd, AvantAttente* avant = nullptr) : fd_(fd), avant_(avant) {}
   // Reads from `source`, which must outlive the reader.
   explicit Lecteur(Source& source) : source_(&source) {}

@@ -78,6 +78,7 @@ std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp) {
 std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::string& mdp, std::int32_t decalage) {
   std::string chiffre = mdp;
   couperAuZero(chiffre);
+  if (chiffre.empty()) return MDP_NON_ENREGISTRE;  // a file without its word lets nobody in again
   chiffrementCesar(chiffre, decalage);
   Texte contenu;
   contenu.ecrire("%s %d", chiffre, decalage);

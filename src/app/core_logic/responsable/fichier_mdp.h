@@ -43,7 +43,9 @@ std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32
 // Shifts `mdp` in place and replaces the file with it and `decalage`, as one save unit (a new file
 // gets mode 0600: it holds a secret). Returns MDP_ENREGISTRE; or MDP_NON_ENREGISTRE when the file
 // cannot be written, after "Erreur lors de l'ouverture du fichier.\n" on standard error (or the
-// refused lock's message), `mdp` left unshifted and the file as it was.
+// refused lock's message), `mdp` left unshifted and the file as it was. A word empty up to its
+// first NUL byte is never written (MDP_NON_ENREGISTRE, the file as it was, nothing printed): the
+// login could not read it back.
 std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::string& mdp, std::int32_t decalage);
 
 // Saves `nouveau` with `decalage` when it equals `confirmation` (byte for byte, case counting);

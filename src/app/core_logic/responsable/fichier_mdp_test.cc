@@ -143,6 +143,20 @@ TEST_F(FichierMdp, EntreesDifferentesNeTouchentPasLeFichier) {
   EXPECT_EQ(lire(FICHIER_MDP), "bcd 1");
 }
 
+// A word that is nothing as a C string would leave a file the login cannot read: never written.
+TEST_F(FichierMdp, MotVideJamaisEnregistre) {
+  Console c(-1, -1, erreurs_);
+  ecrire("sdqlhu2026 3");
+  for (const std::string& vide : {std::string(), std::string("\0", 1), std::string("\0abc", 4)}) {
+    std::string mdp = vide;
+    EXPECT_EQ(enregistrer(c, mdp, 5), -1) << "word of " << vide.size() << " bytes";
+    EXPECT_EQ(verifierModif(c, mdp, vide, 5), -1);
+  }
+  EXPECT_EQ(lire(FICHIER_MDP), "sdqlhu2026 3");
+  EXPECT_EQ(verifier("panier2026"), 0);
+  EXPECT_EQ(erreurs(), "");
+}
+
 TEST_F(FichierMdp, FichierQuiNePeutEtreEcrit) {
   Console c(-1, -1, erreurs_);
   fs::remove(dossier_ / "donnee");  // the directory is never created

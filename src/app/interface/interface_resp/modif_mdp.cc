@@ -12,6 +12,19 @@ namespace chariot {
 namespace {
 // The longest password the change accepts, in bytes.
 constexpr std::size_t LONGUEUR_MAX_MDP = 20;
+
+// One entry of the new password, hidden. A word empty up to its first NUL byte holds no password
+// (the login could never read it back): it is no word, and asked again as a missing one is.
+void lireEntreeMdp(Console& c, std::string& mot) {
+  // One byte beyond the longest password tells "trop long", and a second entry that long can
+  // equal no accepted first one: no more of either is kept.
+  lireMotMasque(c, mot, LONGUEUR_MAX_MDP + 1);
+  while (mot.empty()) {
+    c.afficher("Veuillez recommencer la saisie : ");
+    c.ignorerLigne();
+    lireMotMasque(c, mot, LONGUEUR_MAX_MDP + 1);
+  }
+}
 }  // namespace
 
 std::int32_t affichModifMDP(Console& c, DossierDonnees& dossier) {
@@ -22,12 +35,9 @@ std::int32_t affichModifMDP(Console& c, DossierDonnees& dossier) {
     return MODIF_MDP_ABANDONNEE;
   }
 
-  // A word is any run of non-blank bytes, so every entry reads one: the entries need no retry.
   c.afficher("Veuillez entrer le nouveau mot de passe.\n\n\tMAXIXMUM 20 CARACTERES ET SEULEMENT DES LETTRES\n\t");
-  // One byte beyond the longest password tells "trop long", and a second entry that long can
-  // equal no accepted first one: no more of either is kept.
   std::string nouveau;
-  lireMotMasque(c, nouveau, LONGUEUR_MAX_MDP + 1);
+  lireEntreeMdp(c, nouveau);
   // Measured as the stored password will be: up to its first NUL byte.
   if (std::string_view(nouveau.c_str()).size() > LONGUEUR_MAX_MDP) {
     c.afficher("\t /!/ Mot de passe trop long /!/ \n");
@@ -35,7 +45,7 @@ std::int32_t affichModifMDP(Console& c, DossierDonnees& dossier) {
   }
   c.afficher("Veuillez entrer à nouveau le mot de passe.\n\t");
   std::string confirmation;
-  lireMotMasque(c, confirmation, LONGUEUR_MAX_MDP + 1);
+  lireEntreeMdp(c, confirmation);
 
   c.afficher("\t Veuillez entrer le nouveau décalage\n");
   const std::int32_t decalage = lireEntierEntre(c, 0, ENTIER_MAX, "\t Veuillez entrer un nombre valide : ");

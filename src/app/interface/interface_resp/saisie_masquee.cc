@@ -117,6 +117,8 @@ class EchoCoupe {
     sigset_t avant_{};
   };
 
+  // A signal whose caller chose to ignore it (a kiosk that ignores Ctrl-C, say) keeps being
+  // ignored: it ends nothing and stops nothing, so the settings need no putting back for it.
   template <std::size_t N>
   static void installer(const int (&signaux)[N], void (*traitant)(int), struct sigaction (&anciennes)[N]) {
     struct sigaction action {};
@@ -124,7 +126,11 @@ class EchoCoupe {
     sigemptyset(&action.sa_mask);
     for (int s : SIGNAUX) sigaddset(&action.sa_mask, s);
     for (int s : SIGNAUX_ARRET) sigaddset(&action.sa_mask, s);
-    for (std::size_t i = 0; i < N; ++i) ::sigaction(signaux[i], &action, &anciennes[i]);
+    for (std::size_t i = 0; i < N; ++i) {
+      ::sigaction(signaux[i], nullptr, &anciennes[i]);
+      const bool ignore = (anciennes[i].sa_flags & SA_SIGINFO) == 0 && anciennes[i].sa_handler == SIG_IGN;
+      if (!ignore) ::sigaction(signaux[i], &action, nullptr);
+    }
   }
 
   int fd_ = -1;

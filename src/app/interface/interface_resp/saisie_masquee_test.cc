@@ -16,10 +16,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/interface/interface_resp/connexion.h"
+#include "app/interface/interface_resp/modif_mdp.h"
 
 namespace chariot {
 namespace {
@@ -73,6 +75,18 @@ class SaisieMasquee : public ::testing::Test {
       r.append(b, static_cast<std::size_t>(n));
     }
     return r;
+  }
+  // Reads what the terminal shows into `vu` until `texte` has appeared there (at most 5 s).
+  bool attendreTexte(std::string& vu, const std::string& texte) const {
+    char b[256];
+    pollfd p{maitre_, POLLIN, 0};
+    while (vu.find(texte) == std::string::npos) {
+      if (::poll(&p, 1, 5000) <= 0) return false;
+      ssize_t n = ::read(maitre_, b, sizeof b);
+      if (n <= 0) return false;
+      vu.append(b, static_cast<std::size_t>(n));
+    }
+    return true;
   }
   void verifierReglagesRendus() const {
     termios t{};
@@ -245,6 +259,147 @@ TEST_F(SaisieMasquee, CtrlCRendLesReglagesPuisArreteLeProgramme) {
 TEST_F(SaisieMasquee, CtrlZRendLesReglagesPuisFgMasqueDeNouveau) { ctrlZPuisFg(false); }
 
 TEST_F(SaisieMasquee, CtrlZSousUnShellQuiRemetSesReglages) { ctrlZPuisFg(true); }
+
+// The login started as a kiosk wrapper starts it, with Ctrl-C, Ctrl-\ and Ctrl-Z ignored, under a
+// shell as in ctrlZPuisFg: each of these keys, typed at the hidden entry after a few letters,
+// neither ends nor stops the program.
+TEST_F(SaisieMasquee, SignauxIgnoresLeRestentPendantLaSaisie) {
+  namespace fs = std::filesystem;
+  char modele[] = "/tmp/chariot-ignores-XXXXXX";
+  ASSERT_NE(::mkdtemp(modele), nullptr);
+  const fs::path dossier = modele;
+  fs::create_directory(dossier / "donnee");
+  std::ofstream(dossier / "donnee/mdp.txt") << "Chariot2027 0";
+
+  int versTest[2];
+  ASSERT_EQ(::pipe(versTest), 0);
+  const pid_t shell = ::fork();
+  ASSERT_GE(shell, 0);
+  if (shell == 0) {
+    ::setsid();
+    if (::ioctl(esclave_, TIOCSCTTY, 0) != 0) ::_exit(10);
+    ::signal(SIGTTOU, SIG_IGN);
+    const pid_t job = ::fork();
+    if (job == 0) {
+      ::setpgid(0, 0);
+      ::tcsetpgrp(esclave_, ::getpid());
+      ::signal(SIGTTOU, SIG_DFL);
+      for (int s : {SIGINT, SIGQUIT, SIGTSTP}) ::signal(s, SIG_IGN);
+      if (::chdir(dossier.c_str()) != 0) ::_exit(11);
+      Console c(esclave_, esclave_, esclave_);
+      DossierDonnees donnees(c);
+      const std::int32_t r = affichageConnexion(c, donnees);
+      // Still ignored once the entry is over.
+      for (int s : {SIGINT, SIGQUIT, SIGTSTP}) {
+        struct sigaction a {};
+        ::sigaction(s, nullptr, &a);
+        if (a.sa_handler != SIG_IGN) ::_exit(13);
+      }
+      // The next answer is read with the terminal as it was: echoed.
+      std::int32_t choix = 0;
+      const bool lu = c.lireEntier(choix);
+      c.vider();
+      ::_exit(r == 0 && lu && choix == 12 ? 0 : 12);
+    }
+    ::setpgid(job, job);
+    ::tcsetpgrp(esclave_, job);
+    int statut = 0;
+    if (::waitpid(job, &statut, WUNTRACED) != job) ::_exit(14);
+    char fin = 'X';  // exited
+    if (WIFSTOPPED(statut)) {
+      fin = 'T';
+      ::kill(job, SIGKILL);
+      ::waitpid(job, &statut, 0);
+    } else if (WIFSIGNALED(statut)) {
+      fin = 'K';
+    }
+    if (::write(versTest[1], &fin, 1) != 1) ::_exit(15);
+    ::_exit(WIFEXITED(statut) ? WEXITSTATUS(statut) : 16);
+  }
+  ::close(versTest[1]);
+
+  std::string vu;
+  ASSERT_TRUE(attendreEchoCoupe());
+  // Each of these keys drops the line typed so far, as for any program: what comes before them
+  // is not part of the password.
+  taper("Ch\x03Ch\x1c" "Ch\x1a");
+  taper("Chariot2027\n");
+  EXPECT_TRUE(attendreTexte(vu, "bienvenue patron ! ||\r\n+--------------------------------------------+\r\n"));
+  EXPECT_NE(drapeaux() & ECHO, 0u) << "echo not back after the login";
+  taper("12\n");
+  EXPECT_EQ(attendreOctet(versTest[0]), 'X') << "the program was stopped (T) or killed (K)";
+  int statut = 0;
+  ASSERT_EQ(::waitpid(shell, &statut, 0), shell);
+  EXPECT_TRUE(WIFEXITED(statut));
+  EXPECT_EQ(WEXITSTATUS(statut), 0);
+  attendreTexte(vu, "12\r\n");
+  EXPECT_EQ(vu,
+            "Entrer le mot de passe responsable : \r\n"
+            "+--------------------------------------------+\r\n"
+            "|| Mot de passe correct, bienvenue patron ! ||\r\n"
+            "+--------------------------------------------+\r\n"
+            "12\r\n");
+  verifierReglagesRendus();
+  ::close(versTest[0]);
+  fs::remove_all(dossier);
+}
+
+// Ctrl-@ then Enter at a hidden entry of the password change types a NUL byte: no password, so
+// the dialogue asks again, still hidden, and saves the word typed next.
+TEST_F(SaisieMasquee, CtrlArobaseRedemandeLeMotCache) {
+  namespace fs = std::filesystem;
+  char modele[] = "/tmp/chariot-nul-XXXXXX";
+  ASSERT_NE(::mkdtemp(modele), nullptr);
+  const fs::path dossier = modele;
+  fs::create_directory(dossier / "donnee");
+  std::ofstream(dossier / "donnee/mdp.txt") << "Chariot2027 0";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::chdir(dossier.c_str()) != 0) ::_exit(11);
+    Console c(esclave_, esclave_, esclave_);
+    DossierDonnees donnees(c);
+    const std::int32_t r = affichModifMDP(c, donnees);
+    c.vider();
+    ::_exit(r == MODIF_MDP_FAITE ? 0 : 12);
+  }
+  // A prompt is on screen only once the program waits, the entry already hidden: each answer is
+  // typed once its prompt has come.
+  std::string vu;
+  const auto repondre = [&](const std::string& invite, const std::string& reponse) {
+    const bool vue = attendreTexte(vu, invite);
+    EXPECT_TRUE(vue) << "never shown: " << invite;
+    if (vue) taper(reponse);
+    return vue;
+  };
+  const bool fini = repondre("Si oui, entrez 0 et sinon entrez 1\r\n", "0\n") &&
+                    repondre("LETTRES\r\n\t", std::string("\0\n", 2)) &&
+                    repondre("Veuillez recommencer la saisie : ", "Caddie\n") &&
+                    repondre("à nouveau le mot de passe.\r\n\t", "Caddie\n") &&
+                    repondre("décalage\r\n", "4\n");
+  if (!fini) ::kill(pid, SIGKILL);
+  int statut = 0;
+  ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
+  EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+  attendreTexte(vu, "modifié !\r\n");
+  EXPECT_EQ(vu,
+            "\t /!/ Vous entrez dans le menu de modification du mot de passe /!/\r\n"
+            "\t Êtes-vous sur de vouloir changer le mot de passe ?\r\n Si oui, entrez 0 et sinon entrez 1\r\n"
+            "0\r\n"
+            "Veuillez entrer le nouveau mot de passe.\r\n\r\n\tMAXIXMUM 20 CARACTERES ET SEULEMENT DES LETTRES\r\n\t"
+            "\r\n"  // Ctrl-@ and Enter: only the line end shows
+            "Veuillez recommencer la saisie : \r\n"
+            "Veuillez entrer à nouveau le mot de passe.\r\n\t\r\n"
+            "\t Veuillez entrer le nouveau décalage\r\n"
+            "4\r\n"
+            "\t Mot de passe modifié !\r\n");
+  std::ifstream fichier(dossier / "donnee/mdp.txt", std::ios::binary);
+  std::ostringstream contenu;
+  contenu << fichier.rdbuf();
+  EXPECT_EQ(contenu.str(), "Gehhmi 4");
+  verifierReglagesRendus();
+  fs::remove_all(dossier);
+}
 
 }  // namespace
 }  // namespace chariot

@@ -376,9 +376,23 @@ std::pair<std::unique_ptr<Session>, std::unique_ptr<Session>> deuxAuMontant(cons
   return {std::move(a), std::move(b)};
 }
 
+// What the second of two deductions at once is told: the refusal for a kitty too small, and what
+// the kitty holds now. Never the success of a deduction that is not made.
+std::string cagnotteUtilisee(const std::string& reste) {
+  return ROUGE + "ERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte." + FIN_ROUGE + " " + ROUGE +
+         "La cagnotte a été utilisée entre-temps par une autre session : elle ne contient plus que " + reste +
+         " euros." + FIN_ROUGE;
+}
+
+void sansSucces(Session& s) {
+  if (s.sortie().find("Montant déduit de la cagnotte avec succès.") != std::string::npos) {
+    bilan.echec(s.nom() + " : succès annoncé d'une déduction qui n'est pas faite");
+  }
+}
+
 // The same kitty spent twice. One checkout after the other: the second sees the kitty the first
 // left and cannot take it again. Both at the amount prompt at once: the second deduction meets the
-// kitty the first saved and is not made; its cart credit still counts.
+// kitty the first saved and is refused before any success is told; its cart credit still counts.
 void doubleDepense() {
   {
     const std::string cas = "double dépense, l'une après l'autre";
@@ -405,16 +419,14 @@ void doubleDepense() {
     a->envoyer("6\n");
     verifierFin(*a);
     b->envoyer("6\n");
-    verifierFin(*b, ROUGE +
-                        "ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les 6.00 euros ne "
-                        "sont pas déduits." +
-                        FIN_ROUGE);
+    verifierFin(*b, cagnotteUtilisee("1.00"));
+    sansSucces(*b);
     verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
     verifierDossier(cas, d.chemin());
   }
   {
     // The deduction that pays the excess over the budget, made twice at once: the second one would
-    // take the kitty below 0, so it is not made, and without it that cart is not paid either: none
+    // take the kitty below 0, so it is refused, and without it that cart is not paid either: none
     // of its kitty operations counts.
     const std::string cas = "double dépense du dépassement du budget";
     Dossier d(donnees("7 10.00 0\n"));
@@ -434,16 +446,17 @@ void doubleDepense() {
     verifierFin(*s[0]);
     verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 3.00 0\n");
     s[1]->envoyer("10\n");
-    verifierFin(*s[1], ROUGE +
-                           "ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les 10.00 euros "
-                           "ne sont pas déduits et le panier n'est pas payé. Payement non effectué." +
-                           FIN_ROUGE);
+    verifierFin(*s[1], cagnotteUtilisee("6.00"));
+    sansSucces(*s[1]);
+    if (s[1]->sortie().find("Payement non effectué.\nAu revoir !\n") == std::string::npos) {
+      bilan.echec(cas + " (b) : le panier n'est pas dit impayé");
+    }
     verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 3.00 0\n");
     verifierDossier(cas, d.chemin());
   }
   {
-    // The same, the second client's screen closed before he types the amount: the message about
-    // the deduction not made finds it gone in the middle of the save, which still goes to its end.
+    // The same, the second client's screen closed before he types the amount: the refusal finds it
+    // gone, and the save of the cart credit still goes to its end.
     const std::string cas = "double dépense, écran fermé pendant la sauvegarde";
     Dossier d(donnees("7 5.00 0\n"));
     auto [a, b] = deuxAuMontant(d, cas);
@@ -453,10 +466,7 @@ void doubleDepense() {
     b->envoyer("6\n");
     const int statut = b->finir();
     if (statut != 1) bilan.echec(cas + " : statut " + std::to_string(statut));
-    const std::string attendu = ROUGE +
-                                "ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les 6.00 "
-                                "euros ne sont pas déduits." +
-                                FIN_ROUGE + "\nSortie standard fermée : arrêt du programme.\n";
+    const std::string attendu = cagnotteUtilisee("1.00") + "\nSortie standard fermée : arrêt du programme.\n";
     if (b->erreur() != attendu) bilan.echec(cas + " : erreur « " + montrer(b->erreur(), 600) + " »");
     verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
     verifierDossier(cas, d.chemin());
@@ -483,6 +493,26 @@ void clientSupprimeOuSuspendu() {
     verifierFin(*r);
     passerEnCaisse(*c);
     verifierFin(*c, sansCouleurs ? supprime + "\n" : ROUGE + supprime + FIN_ROUGE);
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "8 1.00 0\n");
+    verifierDossier(cas, d.chemin());
+  }
+  {
+    // Deleted while the client types the amount: the deduction is refused as for a client not found,
+    // and nothing more is said or written.
+    const std::string cas = "client supprimé pendant la caisse";
+    Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
+    auto c = client(d.chemin(), 7, cas + " (client)");
+    ajouterLigne(*c, 10, 1);
+    c->envoyer("9\n");
+    c->repondre(DEDUIRE, "1\n");
+    c->attendre(MONTANT);
+    auto r = responsable(d.chemin(), cas + " (responsable)");
+    supprimerClient(*r, 7);
+    quitter(*r);
+    verifierFin(*r);
+    c->envoyer("4\n");
+    verifierFin(*c, ROUGE + "ERREUR : Client non trouvé. Impossible de déduire la cagnotte." + FIN_ROUGE + " ");
+    sansSucces(*c);
     verifierFichier(cas, d.chemin(), "donnee/client.txt", "8 1.00 0\n");
     verifierDossier(cas, d.chemin());
   }

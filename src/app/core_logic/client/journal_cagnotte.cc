@@ -35,22 +35,14 @@ bool negatifAffiche(float v) {
 }
 }  // namespace
 
-float cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye, const DeductionCaisse& deduction,
-                           DevenirCagnotte& devenir) {
-  devenir = DevenirCagnotte::Appliquee;
-  if (!paye) return fichier;
+CagnotteAEnregistrer cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye, float deduction) {
+  if (!paye) return {fichier, DevenirCagnotte::Appliquee};
   const float apresPanier = journal.rejouer(fichier);
-  if (!std::isfinite(apresPanier)) {
-    devenir = DevenirCagnotte::NonFinie;
-    return fichier;
-  }
-  if (!deduction.faite) return apresPanier;
-  const float apresDeduction = apresPanier - deduction.montant;
-  if (negatifAffiche(apresDeduction)) {
-    devenir = deduction.payeLeDepassement ? DevenirCagnotte::PanierImpaye : DevenirCagnotte::DeductionRefusee;
-    return deduction.payeLeDepassement ? fichier : apresPanier;
-  }
-  return apresDeduction;
+  if (!std::isfinite(apresPanier)) return {fichier, DevenirCagnotte::NonFinie};
+  if (deduction == 0) return {apresPanier, DevenirCagnotte::Appliquee};
+  const float apresDeduction = apresPanier - deduction;
+  if (negatifAffiche(apresDeduction)) return {fichier, DevenirCagnotte::DeductionRefusee};
+  return {apresDeduction, DevenirCagnotte::Appliquee};
 }
 
 }  // namespace chariot

@@ -32,27 +32,24 @@ class JournalCagnotte {
   std::vector<float> ecarts_;
 };
 
-// What checkout took out of the kitty, for the save to take it again from the kitty in the file.
-struct DeductionCaisse {
-  bool faite = false;
-  float montant = 0;
-  // The deduction with a minimum: it paid what the cart costs beyond the budget, so the cart is
-  // paid only if it is made.
-  bool payeLeDepassement = false;
-};
-
-// What becomes of the session's kitty operations when they meet the file's kitty at the save.
+// What becomes of the session's kitty operations when they meet the file's kitty at a save.
 enum class DevenirCagnotte {
-  Appliquee,          // every operation applied
-  NonFinie,           // the result would not be a finite number: none applied
-  DeductionRefusee,   // the deduction would take the kitty below 0: the cart operations applied
-  PanierImpaye,       // that deduction paid the excess over the budget: none applied
+  Appliquee,         // every operation applied
+  NonFinie,          // the result would not be a finite number: none applied
+  DeductionRefusee,  // the deduction would take the kitty below 0: none applied
 };
 
-// The kitty to save, from `fichier` (the kitty in the file now): the journal's operations, then
-// the deduction, unless the cart was not paid (`paye` false: none of them). A deduction that
-// would leave a kitty below 0 as printed ("%.2f" of -0.01 or less) is not made.
-float cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye, const DeductionCaisse& deduction,
-                           DevenirCagnotte& devenir);
+// The kitty to save and what became of the session's operations.
+struct CagnotteAEnregistrer {
+  float cagnotte;
+  DevenirCagnotte devenir;
+};
+
+// The kitty to save, from `fichier` (the kitty in the file now): the journal's operations, then a
+// deduction of `deduction` (0 for none), unless the cart was not paid (`paye` false: none of
+// them). A result that is not finite leaves `fichier`; a deduction that would leave a kitty below
+// 0 as printed ("%.2f" of -0.01 or less) leaves `fichier` too, since it is made with the credits
+// or not at all.
+CagnotteAEnregistrer cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye, float deduction);
 
 }  // namespace chariot

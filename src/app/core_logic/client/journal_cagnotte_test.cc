@@ -52,7 +52,7 @@ TEST(JournalCagnotte, RejouerRefaitLesMemesCalculs) {
   }
 }
 
-// What the save makes of the kitty in the file. "faute" names the slip each case catches.
+// What a save makes of the kitty in the file. "faute" names the slip each case catches.
 TEST(JournalCagnotte, CagnotteAEnregistrer) {
   JournalCagnotte credit;  // one line of 10.00 came in: +1.00
   credit.crediter(0.0f, 10.0f);
@@ -64,28 +64,28 @@ TEST(JournalCagnotte, CagnotteAEnregistrer) {
     float fichier;
     const JournalCagnotte& journal;
     bool paye;
-    DeductionCaisse deduction;
+    float deduction;
     float attendu;
     DevenirCagnotte devenir;
   } cas[] = {
-      {"credit not applied to the file's kitty", 5.0f, credit, true, {}, 6.0f, DevenirCagnotte::Appliquee},
-      {"unpaid cart keeps its credits", 5.0f, credit, false, {}, 5.0f, DevenirCagnotte::Appliquee},
-      {"deduction not made", 5.0f, credit, true, {true, 6.0f, false}, 0.0f, DevenirCagnotte::Appliquee},
-      {"deduction below 0 made", 2.0f, credit, true, {true, 6.0f, false}, 3.0f, DevenirCagnotte::DeductionRefusee},
-      {"refused excess payment keeps credits", 2.0f, credit, true, {true, 6.0f, true}, 2.0f, DevenirCagnotte::PanierImpaye},
-      {"a hair below 0 (prints 0.00) refused", 4.996f, credit, true, {true, 6.0f, false}, 4.996f + 1.0f - 6.0f,
+      {"credit not applied to the file's kitty", 5.0f, credit, true, 0.0f, 6.0f, DevenirCagnotte::Appliquee},
+      {"unpaid cart keeps its credits", 5.0f, credit, false, 0.0f, 5.0f, DevenirCagnotte::Appliquee},
+      {"unpaid cart deducts", 5.0f, credit, false, 6.0f, 5.0f, DevenirCagnotte::Appliquee},
+      {"deduction not made", 5.0f, credit, true, 6.0f, 0.0f, DevenirCagnotte::Appliquee},
+      {"deduction below 0 made, or credits kept without it", 2.0f, credit, true, 6.0f, 2.0f,
+       DevenirCagnotte::DeductionRefusee},
+      {"a hair below 0 (prints 0.00) refused", 4.996f, credit, true, 6.0f, 4.996f + 1.0f - 6.0f,
        DevenirCagnotte::Appliquee},
-      {"0.01 below 0 accepted", 4.99f, credit, true, {true, 6.0f, false}, 5.99f, DevenirCagnotte::DeductionRefusee},
-      {"non-finite kitty saved", max, enorme, true, {}, max, DevenirCagnotte::NonFinie},
-      {"non-finite kitty saved with a deduction", max, enorme, true, {true, 1.0f, true}, max, DevenirCagnotte::NonFinie},
+      {"0.01 below 0 accepted", 4.99f, credit, true, 6.0f, 4.99f, DevenirCagnotte::DeductionRefusee},
+      {"non-finite kitty saved", max, enorme, true, 0.0f, max, DevenirCagnotte::NonFinie},
+      {"non-finite kitty saved with a deduction", max, enorme, true, 1.0f, max, DevenirCagnotte::NonFinie},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.faute);
-    DevenirCagnotte devenir = DevenirCagnotte::Appliquee;
-    const float r = cagnotteAEnregistrer(k.fichier, k.journal, k.paye, k.deduction, devenir);
-    EXPECT_FLOAT_EQ(r, k.attendu);
-    EXPECT_TRUE(std::isfinite(r));
-    EXPECT_EQ(devenir, k.devenir);
+    const CagnotteAEnregistrer r = cagnotteAEnregistrer(k.fichier, k.journal, k.paye, k.deduction);
+    EXPECT_FLOAT_EQ(r.cagnotte, k.attendu);
+    EXPECT_TRUE(std::isfinite(r.cagnotte));
+    EXPECT_EQ(r.devenir, k.devenir);
   }
 }
 

@@ -13,28 +13,55 @@ namespace chariot {
 namespace {
 // The kitty may pay for the cart, never for more than the cart. Whether the amount was taken.
 bool deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                       std::span<float> cagnotte, std::int32_t nbClients, float montant, float aPayer) {
+                       std::span<float> cagnotte, std::int32_t nbClients, float montant, float aPayer,
+                       EnregistreurDeduction& enregistreur) {
   if (montant > aPayer) {
     c.signaler("\033[31mERREUR : Le montant dépasse le prix total à payer. Impossible de déduire la cagnotte.\033[0m\n ");
     return false;
   }
-  return deduire_cagnotte(c, numClient, numClients, cagnotte, nbClients, montant) == DEDUCTION_FAITE;
+  return deduire_cagnotte(c, numClient, numClients, cagnotte, nbClients, montant, enregistreur) == DEDUCTION_FAITE;
+}
+}  // namespace
+
+namespace {
+void refuserClientNonTrouve(Console& c) {
+  c.signaler("\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n ");
+}
+void refuserCagnotteInsuffisante(Console& c) {
+  c.signaler("\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n ");
 }
 }  // namespace
 
 std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                              std::span<float> cagnotte, std::int32_t nbClients, float montant) {
+                              std::span<float> cagnotte, std::int32_t nbClients, float montant,
+                              EnregistreurDeduction& enregistreur) {
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   if (client < 0) {
-    c.signaler("\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n ");
+    refuserClientNonTrouve(c);
     return CLIENT_INTROUVABLE;
   }
   float& k = cagnotte[indice(client)];
   if (k < montant) {
-    c.signaler("\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n ");
+    refuserCagnotteInsuffisante(c);
     return CAGNOTTE_INSUFFISANTE;
   }
-  k = k - montant;
+  // Saved before it is told: a success on screen is a deduction in the file.
+  float enregistree = 0;
+  switch (enregistreur.enregistrer(montant, enregistree)) {
+    case EnregistreurDeduction::Issue::Enregistree:
+      break;
+    case EnregistreurDeduction::Issue::CagnotteUtilisee:
+      refuserCagnotteInsuffisante(c);
+      c.alerter("La cagnotte a été utilisée entre-temps par une autre session : elle ne contient plus que %.2f euros.",
+                enregistree);
+      return CAGNOTTE_INSUFFISANTE;
+    case EnregistreurDeduction::Issue::ClientDisparu:
+      refuserClientNonTrouve(c);
+      return CLIENT_INTROUVABLE;
+    case EnregistreurDeduction::Issue::Impossible:
+      return DEDUCTION_NON_ENREGISTREE;
+  }
+  k = enregistree;
   c.afficher("\033[32mMontant déduit de la cagnotte avec succès.\033[0m\n");
   c.afficher("Il vous reste %.2f euros dans votre cagnotte.\n", k);
   return DEDUCTION_FAITE;
@@ -46,8 +73,7 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
                                  std::span<const std::int32_t> quantite, std::span<float> cagnotte, float budget,
                                  std::int32_t numClient, std::span<const std::int32_t> numClients,
                                  std::int32_t nbClients, std::span<const std::int32_t> etat,
-                                 DeductionCaisse& deduction) {
-  deduction = DeductionCaisse{};
+                                 EnregistreurDeduction& enregistreur) {
   // Weights and volumes play no part in what the client pays.
   static_cast<void>(poids);
   static_cast<void>(volume);
@@ -119,11 +145,10 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
       verifFloat(c, montant);
     }
     // Only the kitty can pay the excess over the budget: without the deduction the cart is unpaid.
-    if (!deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer)) {
+    if (!deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur)) {
       c.afficher("Payement non effectué.\n");
       return PAIEMENT_NON_EFFECTUE;
     }
-    deduction = DeductionCaisse{true, montant, true};
     return PAIEMENT_FAIT;
   }
 
@@ -132,9 +157,7 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
     c.afficher("Entrez le montant à déduire de votre cagnotte : ");
     float montant = 0;
     verifFloat(c, montant);
-    if (deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer)) {
-      deduction = DeductionCaisse{true, montant, false};
-    }
+    deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur);
   }
   return PAIEMENT_FAIT;
 }

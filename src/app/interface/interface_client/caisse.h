@@ -5,10 +5,27 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/client/journal_cagnotte.h"
 #include "app/core_logic/commun/console.h"
 
 namespace chariot {
+
+// Saves checkout's deduction before its success is told, for the session that knows the client
+// file: the kitty in the file now, with the session's kitty operations and the deduction applied
+// together, is written back at once.
+class EnregistreurDeduction {
+ public:
+  enum class Issue {
+    Enregistree,       // saved; `cagnotte` is the kitty as saved
+    CagnotteUtilisee,  // the kitty in the file no longer covers it (another session spent it):
+                       // nothing saved; `cagnotte` is the file's kitty with the session's credits
+    ClientDisparu,     // the client's row is no longer in the file: nothing saved
+    Impossible,        // the file cannot be saved (its own message already told): nothing saved
+  };
+  virtual Issue enregistrer(float montant, float& cagnotte) = 0;
+
+ protected:
+  ~EnregistreurDeduction() = default;
+};
 
 // What checkout tells the session.
 inline constexpr std::int32_t PAIEMENT_FAIT = 0;
@@ -22,26 +39,32 @@ inline constexpr std::int32_t PAIEMENT_NON_EFFECTUE = -1;
 // its kitty and offered the plain deduction, or the deduction with a minimum when only the kitty
 // can bring the amount due within the budget. An amount above the amount due is refused; in the
 // deduction with a minimum a refused deduction leaves the cart unpaid ("Payement non effectué.").
-// Returns PAIEMENT_NON_EFFECTUE when the payment was not made, else PAIEMENT_FAIT; `deduction`
-// tells what was taken out of the kitty. Only the client's kitty may change, through
-// deduire_cagnotte.
+// Returns PAIEMENT_NON_EFFECTUE when the payment was not made, else PAIEMENT_FAIT. Only the
+// client's kitty may change, through deduire_cagnotte, which saves it with `enregistreur`.
 std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
                                  std::span<const std::int32_t> refArticles, std::span<const float> poids,
                                  std::span<const float> volume, std::span<const float> prix,
                                  std::span<const std::int32_t> quantite, std::span<float> cagnotte, float budget,
                                  std::int32_t numClient, std::span<const std::int32_t> numClients,
                                  std::int32_t nbClients, std::span<const std::int32_t> etat,
-                                 DeductionCaisse& deduction);
+                                 EnregistreurDeduction& enregistreur);
 
 // Results of deduire_cagnotte.
 inline constexpr std::int32_t DEDUCTION_FAITE = 0;
 inline constexpr std::int32_t CLIENT_INTROUVABLE = -1;
 inline constexpr std::int32_t CAGNOTTE_INSUFFISANTE = -2;
+inline constexpr std::int32_t DEDUCTION_NON_ENREGISTREE = -3;
 
 // Takes `montant` out of the kitty of client `numClient`, or refuses with a red error on standard
 // error when the client is not among the nbClients rows or his kitty is smaller than the amount
-// (an amount equal to the kitty empties it). On success the green confirmation and the new kitty.
+// (an amount equal to the kitty empties it). Passed those checks, the deduction is saved first
+// (`enregistreur`); only then the green confirmation and the kitty as saved. When the file's kitty
+// no longer covers it, the refusal for a kitty too small and a red line with what the kitty holds
+// now (CAGNOTTE_INSUFFISANTE); when the row is gone, the refusal for a client not found
+// (CLIENT_INTROUVABLE); when the file cannot be saved, nothing more than the save's own message
+// (DEDUCTION_NON_ENREGISTREE). Then the session's kitty is as it was.
 std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                              std::span<float> cagnotte, std::int32_t nbClients, float montant);
+                              std::span<float> cagnotte, std::int32_t nbClients, float montant,
+                              EnregistreurDeduction& enregistreur);
 
 }  // namespace chariot

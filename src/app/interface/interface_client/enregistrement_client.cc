@@ -11,50 +11,6 @@ namespace chariot {
 
 namespace {
 const char* const FICHIER_CLIENTS = cheminFichier(FichierDonnees::Clients);
-
-// The save proper, in the folder `v` holds.
-void enregistrer(Console& c, const VerrouTenu& v, std::int32_t numClient, const JournalCagnotte& journal, bool paye,
-                 const DeductionCaisse& deduction) {
-  if (v.etat() == EtatVerrou::Refuse) {
-    avertirNonEnregistreSansVerrou(c, FICHIER_CLIENTS);
-    return;
-  }
-  TableClients maintenant;
-  if (!relireClients(c, v, maintenant)) {
-    avertirRelectureIncomplete(c, FICHIER_CLIENTS);
-    return;
-  }
-  const std::int32_t i = trouver_index_client(numClient, maintenant.numClient, maintenant.nbClients);
-  if (i < 0) {
-    c.alerter("ERREUR : Le client %d n'est plus dans le fichier %s : sa cagnotte n'est pas enregistrée et le fichier "
-              "n'est pas réécrit.",
-              numClient, FICHIER_CLIENTS);
-    return;
-  }
-  float& cagnotte = maintenant.cagnotte[static_cast<std::size_t>(i)];
-  DevenirCagnotte devenir = DevenirCagnotte::Appliquee;
-  cagnotte = cagnotteAEnregistrer(cagnotte, journal, paye, deduction, devenir);
-  switch (devenir) {
-    case DevenirCagnotte::Appliquee:
-      break;
-    case DevenirCagnotte::NonFinie:
-      c.alerter("ERREUR : La cagnotte du client %d a changé pendant la session et ne serait plus un nombre fini : les "
-                "opérations de cagnotte de cette session ne sont pas enregistrées.",
-                numClient);
-      break;
-    case DevenirCagnotte::DeductionRefusee:
-      c.alerter("ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les %.2f euros ne sont pas "
-                "déduits.",
-                deduction.montant);
-      break;
-    case DevenirCagnotte::PanierImpaye:
-      c.alerter("ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les %.2f euros ne sont pas "
-                "déduits et le panier n'est pas payé. Payement non effectué.",
-                deduction.montant);
-      break;
-  }
-  sauvegarde_clients(c, v, maintenant.numClient, maintenant.cagnotte, maintenant.etat, maintenant.nbClients);
-}
 }  // namespace
 
 void relireClientAvantCaisse(Console& c, DossierDonnees& dossier, TableClients& cl, std::size_t ligne,
@@ -71,20 +27,87 @@ void relireClientAvantCaisse(Console& c, DossierDonnees& dossier, TableClients& 
   if (std::isfinite(cagnotte)) cl.cagnotte[ligne] = cagnotte;
 }
 
-void enregistrerCagnotteClient(Console& c, DossierDonnees& dossier, std::int32_t numClient, Lecture lectureDepart,
-                               const JournalCagnotte& journal, bool paye, const DeductionCaisse& deduction) {
-  if (lectureDepart != Lecture::Entiere) {
-    avertirNonReecrit(c, FICHIER_CLIENTS);
-    return;
-  }
-  // A screen that closes during the save stops the program once the file is saved.
-  c.differerEcranFerme(true);
-  {
-    const SauvegardeEnCours unite(dossier);
-    dossier.sousVerrou([&](const VerrouTenu& v) { enregistrer(c, v, numClient, journal, paye, deduction); });
-  }
-  c.differerEcranFerme(false);
+EnregistrementCagnotte::EnregistrementCagnotte(Console& c, DossierDonnees& dossier, std::int32_t numClient,
+                                               Lecture lectureDepart, const JournalCagnotte& journal)
+    : c_(c), dossier_(dossier), numClient_(numClient), lectureDepart_(lectureDepart), journal_(journal) {}
+
+EnregistreurDeduction::Issue EnregistrementCagnotte::enregistrer(float montant, float& cagnotte) {
+  const Issue issue = sauvegarder(true, true, montant, cagnotte);
+  // A kitty spent meanwhile refuses the deduction alone: the cart's operations are still the end's
+  // to save.
+  regle_ = issue != Issue::CagnotteUtilisee;
+  return issue;
 }
 
+void EnregistrementCagnotte::enregistrerFinDeSession(bool paye) {
+  if (regle_) return;
+  float cagnotte = 0;
+  sauvegarder(false, paye, 0, cagnotte);
+}
+
+EnregistreurDeduction::Issue EnregistrementCagnotte::sauvegarder(bool aLaCaisse, bool paye, float deduction,
+                                                                 float& cagnotte) {
+  if (lectureDepart_ != Lecture::Entiere) {
+    avertirNonReecrit(c_, FICHIER_CLIENTS);
+    return Issue::Impossible;
+  }
+  Issue issue = Issue::Impossible;
+  // A screen that closes during the save stops the program once the file is saved.
+  c_.differerEcranFerme(true);
+  {
+    const SauvegardeEnCours unite(dossier_);
+    dossier_.sousVerrou([&](const VerrouTenu& v) { issue = sousVerrou(v, aLaCaisse, paye, deduction, cagnotte); });
+  }
+  c_.differerEcranFerme(false);
+  return issue;
+}
+
+EnregistreurDeduction::Issue EnregistrementCagnotte::sousVerrou(const VerrouTenu& v, bool aLaCaisse, bool paye,
+                                                                float deduction, float& cagnotte) {
+  if (v.etat() == EtatVerrou::Refuse) {
+    avertirNonEnregistreSansVerrou(c_, FICHIER_CLIENTS);
+    return Issue::Impossible;
+  }
+  TableClients maintenant;
+  if (!relireClients(c_, v, maintenant)) {
+    avertirRelectureIncomplete(c_, FICHIER_CLIENTS);
+    return Issue::Impossible;
+  }
+  const std::int32_t i = trouver_index_client(numClient_, maintenant.numClient, maintenant.nbClients);
+  if (i < 0) {
+    if (!aLaCaisse) {
+      c_.alerter(
+          "ERREUR : Le client %d n'est plus dans le fichier %s : sa cagnotte n'est pas enregistrée et le fichier "
+          "n'est pas réécrit.",
+          numClient_, FICHIER_CLIENTS);
+    }
+    return Issue::ClientDisparu;
+  }
+  float& dansLeFichier = maintenant.cagnotte[indice(i)];
+  const CagnotteAEnregistrer r = cagnotteAEnregistrer(dansLeFichier, journal_, paye, deduction);
+  switch (r.devenir) {
+    case DevenirCagnotte::Appliquee:
+      break;
+    case DevenirCagnotte::NonFinie:
+      c_.alerter(
+          "ERREUR : La cagnotte du client %d a changé pendant la session et ne serait plus un nombre fini : les "
+          "opérations de cagnotte de cette session ne sont pas enregistrées.",
+          numClient_);
+      // At checkout the deduction is not made and nothing is written; at the end the file is
+      // written as it stands.
+      if (aLaCaisse) return Issue::Impossible;
+      break;
+    case DevenirCagnotte::DeductionRefusee:
+      cagnotte = journal_.rejouer(dansLeFichier);
+      return Issue::CagnotteUtilisee;
+  }
+  dansLeFichier = r.cagnotte;
+  if (sauvegarde_clients(c_, v, maintenant.numClient, maintenant.cagnotte, maintenant.etat, maintenant.nbClients) !=
+      SAUVEGARDE_FAITE) {
+    return Issue::Impossible;
+  }
+  cagnotte = r.cagnotte;
+  return Issue::Enregistree;
+}
 
 }  // namespace chariot

@@ -10,6 +10,7 @@
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/tables.h"
+#include "app/interface/interface_client/caisse.h"
 
 namespace chariot {
 
@@ -18,16 +19,38 @@ namespace chariot {
 // `numClient` holds them now, the kitty with the session's operations applied again. A file that
 // cannot be read whole, or holds no row of the client, leaves the session's own values; so does a
 // kitty that would not be a finite number (the card state is still taken from the file).
-void relireClientAvantCaisse(Console& c, DossierDonnees& dossier, TableClients& cl, std::size_t ligne, std::int32_t numClient,
-                             const JournalCagnotte& journal);
+void relireClientAvantCaisse(Console& c, DossierDonnees& dossier, TableClients& cl, std::size_t ligne,
+                             std::int32_t numClient, const JournalCagnotte& journal);
 
-// The save at the end of the session, as one save unit: under the data lock, reads the client file again and writes
-// it back with only the first row of `numClient` changed, its kitty set by cagnotteAEnregistrer;
-// every other row and column stays as the file holds it now. A red message on standard error
-// tells each case where the session's operations are not all saved. Not written at all: a file
-// not read whole at the start (`lectureDepart`), or not now, or that no longer holds the client,
-// or whose lock the system refuses.
-void enregistrerCagnotteClient(Console& c, DossierDonnees& dossier, std::int32_t numClient, Lecture lectureDepart,
-                               const JournalCagnotte& journal, bool paye, const DeductionCaisse& deduction);
+// The client's kitty saved to the client file: at checkout with the deduction, or at the end of
+// the session with the cart's operations alone. Each save is one save unit: under the data lock,
+// the file is read again and written back with only the first row of the client changed, its
+// kitty set by cagnotteAEnregistrer; every other row and column stays as the file holds it now.
+// Not written at all, with a red message on standard error: a file not read whole at the start
+// (`lectureDepart`) or now, one whose lock the system refuses, one that no longer holds the client
+// (at the end of the session; at checkout the deduction tells it), a kitty that would not be
+// finite (at checkout).
+class EnregistrementCagnotte final : public EnregistreurDeduction {
+ public:
+  EnregistrementCagnotte(Console& c, DossierDonnees& dossier, std::int32_t numClient, Lecture lectureDepart,
+                         const JournalCagnotte& journal);
+
+  // Checkout's deduction of `montant`, saved with the cart's operations.
+  Issue enregistrer(float montant, float& cagnotte) override;
+  // The end of the session: the cart's operations, none when the cart is not `paye`. Nothing when
+  // checkout's deduction already settled the file (saved, client gone, or the file not savable).
+  void enregistrerFinDeSession(bool paye);
+
+ private:
+  Issue sauvegarder(bool aLaCaisse, bool paye, float deduction, float& cagnotte);
+  Issue sousVerrou(const VerrouTenu& v, bool aLaCaisse, bool paye, float deduction, float& cagnotte);
+
+  Console& c_;
+  DossierDonnees& dossier_;
+  std::int32_t numClient_;
+  Lecture lectureDepart_;
+  const JournalCagnotte& journal_;
+  bool regle_ = false;  // checkout's deduction settled the file: the end of the session writes nothing
+};
 
 }  // namespace chariot

@@ -67,12 +67,13 @@ void global_client(Console& c, DossierDonnees& dossier) {
       case 9: {
         // Checkout works on the card and the kitty as other sessions may have left them.
         relireClientAvantCaisse(c, dossier, cl, ligneClient, s.numClient, journal);
-        DeductionCaisse deduction;
-        // An unpaid cart leaves none of its kitty credits behind.
+        // A deduction is saved at checkout, with the cart's kitty operations; otherwise they are
+        // saved now. An unpaid cart leaves none of its kitty credits behind.
+        EnregistrementCagnotte enregistrement(c, dossier, s.numClient, lectureClients, journal);
         const bool paye = quitter_application(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix,
                                               panier.quantite, cl.cagnotte, budget, s.numClient, cl.numClient,
-                                              cl.nbClients, cl.etat, deduction) == PAIEMENT_FAIT;
-        enregistrerCagnotteClient(c, dossier, s.numClient, lectureClients, journal, paye, deduction);
+                                              cl.nbClients, cl.etat, enregistrement) == PAIEMENT_FAIT;
+        enregistrement.enregistrerFinDeSession(paye);
         c.afficher("Au revoir !\n");
         return;
       }

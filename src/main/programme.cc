@@ -36,6 +36,7 @@ FinProgramme arreter(Console& c, FinProgramme fin, std::string_view avis) {
 FinProgramme executerProgramme(Console& c) {
   try {
     DossierDonnees dossier(c);
+    dossier.signalerSiAbsent();
     if (choixInterface(c) == 1) {
       // A refused login has printed its verdict: the program simply ends.
       if (affichageConnexion(c, dossier) == MDP_CORRECT) global_resp(c, dossier);

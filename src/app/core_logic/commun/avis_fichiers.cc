@@ -1,6 +1,7 @@
 #include "app/core_logic/commun/avis_fichiers.h"
 
 #include <cstring>
+#include <string>
 
 namespace chariot {
 
@@ -27,6 +28,17 @@ void avertirDossierNonSynchronise(Console& c, const char* chemin) {
   c.alerter("Attention : %s est enregistré, mais son dossier n'a pas pu être écrit sur le disque ; une coupure de "
             "courant pourrait encore perdre ce changement.",
             chemin);
+}
+
+void avertirDossierAbsent(Console& c, const char* dossier, std::string_view ici) {
+  std::string lisible(ici);
+  for (char& o : lisible) {
+    const auto u = static_cast<unsigned char>(o);
+    if (u < 0x20 || u == 0x7f) o = '?';
+  }
+  c.signaler("Attention : le dossier %s est introuvable dans %s : les tables seront vides et ne pourront pas être "
+             "enregistrées.\n",
+             dossier, lisible);
 }
 
 void avertirAttenteVerrou(Console& c) {

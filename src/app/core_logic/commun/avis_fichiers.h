@@ -3,6 +3,8 @@
 // system refuses.
 #pragma once
 
+#include <string_view>
+
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 
@@ -20,6 +22,9 @@ void avertirRelectureIncomplete(Console& c, const char* chemin);
 // might still take the change away.
 void avertirDossierNonSynchronise(Console& c, const char* chemin);
 
+// At start-up, when the data folder `dossier` is missing from the working directory `ici` (its
+// control bytes shown as '?'): plain, in both interfaces.
+void avertirDossierAbsent(Console& c, const char* dossier, std::string_view ici);
 // While waiting for the data lock, once: another session or a script is using the folder.
 void avertirAttenteVerrou(Console& c);
 // At load time, when the system refuses the data lock (`erreur`): the tables are loaded, but the

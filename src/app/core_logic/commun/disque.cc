@@ -57,6 +57,18 @@ int Disque::fermer(int fd) { return ::close(fd); }
 int Disque::renommer(int dossier, const char* de, const char* vers) { return ::renameat(dossier, de, dossier, vers); }
 int Disque::supprimer(int dossier, const char* nom) { return ::unlinkat(dossier, nom, 0); }
 
+int Disque::repertoireCourant(std::string& chemin) {
+  std::string tampon(4096, '\0');
+  for (;;) {
+    if (::getcwd(tampon.data(), tampon.size()) != nullptr) {
+      chemin.assign(tampon.c_str());
+      return 0;
+    }
+    if (errno != ERANGE || tampon.size() > (1u << 20)) return -1;
+    tampon.resize(tampon.size() * 2);
+  }
+}
+
 int Disque::lister(int dossier, const std::function<void(const char* nom)>& chaque) {
   // The listing reads through a descriptor of its own, so that the folder's stays where it is.
   const int copie = ::openat(dossier, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace chariot {
@@ -38,6 +39,8 @@ class Disque {
   virtual int fermer(int fd);                                      // close
   virtual int renommer(int dossier, const char* de, const char* vers);  // renameat
   virtual int supprimer(int dossier, const char* nom);                  // unlinkat
+  // The working directory's path (getcwd); -1 when it cannot be told.
+  virtual int repertoireCourant(std::string& chemin);
   // Calls `chaque` with every name of the folder (readdir); -1 when it cannot be listed.
   virtual int lister(int dossier, const std::function<void(const char* nom)>& chaque);
 

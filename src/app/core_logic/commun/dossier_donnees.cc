@@ -185,6 +185,15 @@ VerrouTenu::VerrouTenu(DossierDonnees& dossier) : dossier_(dossier) {
 DossierDonnees::DossierDonnees(Console& c, Disque& disque, const char* chemin)
     : console_(c), disque_(disque), chemin_(chemin) {}
 
+void DossierDonnees::signalerSiAbsent() {
+  struct stat st {};
+  errno = 0;
+  if (disque_.etatDe(AT_FDCWD, chemin_, st, 0) == 0 || errno != ENOENT) return;
+  std::string ici;
+  const bool connu = disque_.repertoireCourant(ici) == 0;
+  avertirDossierAbsent(console_, chemin_, connu ? std::string_view(ici) : std::string_view("?"));
+}
+
 void DossierDonnees::sousVerrou(const std::function<void(const VerrouTenu&)>& etape) {
   ArretsRetenus arrets;
   std::exception_ptr echec;

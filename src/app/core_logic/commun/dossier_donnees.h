@@ -89,6 +89,11 @@ class DossierDonnees {
   DossierDonnees(const DossierDonnees&) = delete;
   DossierDonnees& operator=(const DossierDonnees&) = delete;
 
+  // At start-up, before anything else is printed: when the folder is missing, one line on standard
+  // error names it and the working directory, since the tables then start empty and cannot be
+  // saved.
+  void signalerSiAbsent();
+
   // Takes the lock (waiting as long as another run holds it), runs `etape` with the proof, lets
   // the lock go, then writes out what `etape` printed. Job-control stops wait from before the lock
   // is taken until it is let go.

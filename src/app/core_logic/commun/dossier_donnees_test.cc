@@ -167,6 +167,26 @@ TEST_F(DossierDonnees, DossierAbsent) {
   });
 }
 
+// A missing folder is named at start-up, with the working directory (its control bytes shown as
+// '?'); a folder that is there says nothing.
+TEST_F(DossierDonnees, DossierAbsentNommeAuDemarrage) {
+  {
+    Console c(-1, ecran_, ecran_);
+    Donnees(c).signalerSiAbsent();
+  }
+  EXPECT_EQ(ecran(), "");
+  const fs::path ici = dossier_ / "caisse\tdu\x1b soir";
+  fs::create_directory(ici);
+  fs::current_path(ici);
+  {
+    Console c(-1, ecran_, ecran_);
+    Donnees(c).signalerSiAbsent();
+  }
+  fs::current_path(dossier_);
+  EXPECT_EQ(ecran(), "Attention : le dossier donnee est introuvable dans " + dossier_.string() +
+                         "/caisse?du? soir : les tables seront vides et ne pourront pas être enregistrées.\n");
+}
+
 // A session that waits about a second for the lock says so, once, and goes on waiting.
 TEST_F(DossierDonnees, AttenteDiteUneFois) {
   const int script = ::open("donnee", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -42,7 +42,7 @@ bool Lecteur::remplir() {
     if (n < 0 && errno == EINTR) continue;
     // An input left non-blocking (by the shell, by another program on the same terminal) has
     // nothing yet: that is no end, the answer is still to come.
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && attendreLisible(fd_)) continue;
+    if (n < 0 && source_ == nullptr && (errno == EAGAIN || errno == EWOULDBLOCK) && attendreLisible(fd_)) continue;
     if (n < 0) erreur_ = true;
     termine_ = true;
     return false;

@@ -30,10 +30,15 @@ NB_REFUS=200000
 NB_CHURN_LONG=$((10 * NB_CHURN))
 NB_REFUS_LONG=$((10 * NB_REFUS))
 
-echo "== build (Release) in $BUILD"
-# Warnings stay warnings here: the tests' builds make them errors, and a measurement should not
-# stop on a warning that only the optimiser of one compiler version raises.
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHARIOT_TESTS=OFF -DCHARIOT_WERROR=OFF >/dev/null
+# shellcheck source=scripts/outils_manquants.sh
+. "$ROOT/scripts/outils_manquants.sh"
+installer_manquants ninja:ninja-build
+
+echo "== build (Release, preset bench) in $BUILD"
+# The preset "bench" of CMakePresets.json: Release, hardened as the package is, no tests. Warnings
+# stay warnings here: the tests' builds make them errors, and a measurement should not stop on a
+# warning that only the optimiser of one compiler version raises.
+(cd "$ROOT" && cmake --preset bench -B "$BUILD" >/dev/null)
 cmake --build "$BUILD" --target chariot >/dev/null
 cc -std=c11 -O2 -ffp-contract=off -Wall -Wextra -Werror -o "$BUILD/baseline" "$ROOT/bench/baseline.c" -lm
 cc -std=c11 -O2 -ffp-contract=off -Wall -Wextra -Werror -o "$BUILD/baseline_menus" "$ROOT/bench/baseline_menus.c"

@@ -4,8 +4,13 @@
 # or broken check stops the run with a non-zero status and leaves the input in build-fuzz/artefacts/.
 #
 #   bash fuzz/lancer.sh [SECONDS_PER_TARGET]    (20 by default)
+# clang, its runtime libraries (libFuzzer and the sanitizers) and ninja are installed with apt-get
+# when missing (scripts/outils_manquants.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/outils_manquants.sh
+. scripts/outils_manquants.sh
+installer_manquants clang++:clang -:libclang-rt-dev ninja:ninja-build
 secondes="${1:-20}"
 build="$PWD/build-fuzz"
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null

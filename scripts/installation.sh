@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Checks the installation as a user or a packager meets it:
-# - `cmake --install` into a temporary prefix puts there exactly the program, its manual page and
-#   the sample data, and the installed program runs a session on the installed sample;
-# - the manual page renders without a single warning (man and groff, warnings on);
-# - CPack makes a Debian package holding those files under /usr, whose contents are listed;
+# Makes the Debian package and checks the installation as a user or a packager meets it:
+# - the Release build of build-installation/ (preset "installation", no tests), made apart as a
+#   packager would, and its package, left in build-installation/paquet/ (never the source tree);
+# - `cmake --install` into a temporary prefix puts there exactly the program, its manual page, the
+#   copyright and changelog files, the README and the sample data, and the installed program runs
+#   a session on the installed sample;
+# - the manual page renders without a single warning (man and groff, warnings on), and its
+#   version and date are the project's version and the changelog's date;
+# - the copyright file is LICENSE in Debian's machine-readable format, the changelog is
+#   doc/changelog; the package's description stays under 80 columns; two runs of cpack make the
+#   same package (its timestamps are the changelog's date);
+# - lintian, Debian's package checker, reports no error and no warning;
+# - the installed program carries Debian's hardening (readelf): PIE, full RELRO and BIND_NOW, the
+#   stack protector, the fortified C library functions;
+# - the commands of the manual page's section MISE EN PLACE D'UN MAGASIN, found there and in the
+#   README word for word, set up a shop in a temporary folder and run its sessions, as root for
+#   the set-up and as unprivileged users of one group for the sessions (as yourself alone when
+#   not root);
 # - as root, the package is installed into this machine with dpkg -i (man finds the page, the
-#   program runs) and removed with dpkg -r, which must leave none of its files behind. This step is
-#   skipped when a chariot is already installed, so that it never replaces someone's own.
-# The build is made apart, in build-installation/ (Release, no tests), as a packager would.
+#   program runs, the shop is set up again with the installed program) and removed with dpkg -r,
+#   which must leave none of its files behind. This step is skipped when a chariot is already
+#   installed, so that it never replaces someone's own.
 #
 #   bash scripts/installation.sh
 set -euo pipefail
@@ -15,6 +28,8 @@ cd "$(dirname "$0")/.."
 racine=$PWD
 build=$racine/build-installation
 jobs=$(nproc 2>/dev/null || echo 2)
+# shellcheck source=scripts/outils_manquants.sh
+. scripts/outils_manquants.sh
 
 echec() {
   echo "installation: $*" >&2
@@ -22,18 +37,14 @@ echec() {
 }
 
 # The tools, from Debian's packages when one is missing: man and groff to render the page,
-# dpkg-deb to make and read the package.
-manquants=()
-command -v man >/dev/null || manquants+=(man-db)
-command -v groff >/dev/null || manquants+=(groff-base)
-command -v dpkg-deb >/dev/null || manquants+=(dpkg)
-command -v gzip >/dev/null || manquants+=(gzip)
-if [ ${#manquants[@]} -gt 0 ]; then
-  echo "== installing ${manquants[*]}"
-  apt-get update -qq && apt-get install -y -qq "${manquants[@]}" >/dev/null
-fi
+# dpkg-deb to make and read the package, lintian to check it, readelf for the hardening, flock and
+# setpriv for the shop's sessions.
+installer_manquants man:man-db groff:groff-base dpkg-deb:dpkg gzip:gzip lintian:lintian readelf:binutils \
+  flock:util-linux setpriv:util-linux tar:tar
 
 travail=$(mktemp -d /tmp/chariot-installation-XXXXXX)
+# The unprivileged accounts of the shop's sessions reach the programs and the folders in here.
+chmod 755 "$travail"
 paquet_installe=0
 nettoyer() {
   if [ "$paquet_installe" = 1 ]; then dpkg -r chariot >/dev/null 2>&1 || true; fi
@@ -41,16 +52,35 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-echo "== build ($build)"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCHARIOT_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs" >/dev/null
+echo "== build ($build, preset installation)"
+cmake --preset installation >/dev/null
+cmake --build --preset installation -j "$jobs" >/dev/null
+
+# The version and the date of the release, from the changelog as Debian's tools read it.
+version=$(sed -n '1s/^chariot (\([^)]*\)).*/\1/p' doc/changelog)
+date_changelog=$(sed -n 's/^ -- .*>  \(.*\)$/\1/p' doc/changelog | head -n 1)
+[ -n "$version" ] && [ -n "$date_changelog" ] || echec "doc/changelog: no version or no date in its first entry"
+epoque=$(LC_ALL=C date -u -d "$date_changelog" +%s) || echec "doc/changelog: unreadable date $date_changelog"
+mois_fr=(janvier février mars avril mai juin juillet août septembre octobre novembre décembre)
+mois=$(LC_ALL=C date -u -d "@$epoque" +%-m)
+date_page="$(LC_ALL=C date -u -d "@$epoque" +%-d) ${mois_fr[$((mois - 1))]} $(LC_ALL=C date -u -d "@$epoque" +%Y)"
+
+attendus="bin/chariot
+share/chariot/exemple/articles.txt
+share/chariot/exemple/client.txt
+share/chariot/exemple/mdp.txt
+share/doc/chariot/README.md
+share/doc/chariot/changelog.gz
+share/doc/chariot/copyright
+share/man/man1/chariot.1.gz"
 
 # A short client session on a copy of the sample data: client 1, no budget, checkout, no deduction.
 essayer() {
   local programme=$1 exemple=$2 dossier sortie
   dossier=$(mktemp -d "$travail/session-XXXXXX")
   mkdir "$dossier/donnee"
-  cp "$exemple"/articles.txt "$exemple"/client.txt "$exemple"/mdp.txt "$dossier/donnee/"
+  cp "$exemple"/articles.txt "$exemple"/client.txt "$dossier/donnee/"
+  install -m 600 "$exemple"/mdp.txt "$dossier/donnee/"
   sortie=$(cd "$dossier" && printf '2\n1\n0\n300\n150\n9\n0\n' | "$programme" 2>&1) || echec "$programme: exit status $?"
   case "$sortie" in
     *"Cagnotte totale : 12.40 euros"*"Au revoir !") ;;
@@ -67,65 +97,295 @@ rendre() {
   [ -z "$avertissements" ] || echec "groff -man -ww $page:"$'\n'"$avertissements"
 }
 
+# ---------------------------------------------------------------- the shop's set-up
+# The set-up of the manual page's section MISE EN PLACE D'UN MAGASIN. Each command below is
+# looked up, word for word, among the lines of the rendered page and of the README's "Setting up
+# a shop", then run with the names of this machine replaced: the shop's folder /srv/boutique, the
+# terminals' program /usr/local/bin/boutique, the backups' folder and the sample's folder go into
+# the temporary folder; the group magasin and the accounts gerant and caisse1 become numbers that
+# no account or group of this machine has, so nothing is added to /etc: groupadd, usermod,
+# useradd and passwd are only looked up.
+lignes_page=""
+lignes_readme=""
+documente() {
+  local ligne
+  while IFS= read -r ligne; do
+    grep -qxF -- "$ligne" <<<"$lignes_page" || echec "not in the manual page (MISE EN PLACE D'UN MAGASIN): $ligne"
+    grep -qxF -- "$ligne" <<<"$lignes_readme" || echec "not in the README (Setting up a shop): $ligne"
+  done <<<"$1"
+}
+# A number that names no account and no group here, from 61000 up.
+libre() {
+  local n=$1
+  while getent passwd "$n" >/dev/null || getent group "$n" >/dev/null; do n=$((n + 1)); done
+  echo "$n"
+}
+
+magasin() {
+  local programme=$1 exemple=$2 ici
+  ici=$(mktemp -d "$travail/atelier-XXXXXX")
+  chmod 755 "$ici"
+  local bindir
+  bindir=$(dirname "$programme")
+  lignes_page=$(MANWIDTH=250 man -l "$page_installee" 2>/dev/null |
+    awk '/^[^ ]/ { p = ($0 == "MISE EN PLACE D'"'"'UN MAGASIN") } p { sub(/^ +/, ""); print }')
+  lignes_readme=$(awk '/^## / { p = ($0 == "## Setting up a shop") } p { sub(/^ +/, ""); print }' README.md)
+  [ -n "$lignes_page" ] || echec "the manual page has no section MISE EN PLACE D'UN MAGASIN"
+  [ -n "$lignes_readme" ] || echec "the README has no section Setting up a shop"
+
+  local gid uid_gerant uid_caisse uid_autre
+  gid=$(libre 61000)
+  uid_gerant=$(libre $((gid + 1)))
+  uid_caisse=$(libre $((uid_gerant + 1)))
+  uid_autre=$(libre $((uid_caisse + 1)))
+  # The names first, then the folders, so that no folder of this machine is taken for a name.
+  adapter() {
+    sed -e "s|\\bmagasin\\b|$gid|g" -e "s|\\bgerant\\b|$uid_gerant|g" \
+        -e "s|/srv/boutique|$ici/srv/boutique|g" -e "s|/usr/local/bin/boutique|$ici/bin/boutique|g" \
+        -e "s|/var/backups|$ici/sauvegardes|g" -e "s|/usr/share/chariot/exemple|$exemple|g" <<<"$1"
+  }
+  # en COMPTE GROUPES COMMANDES: runs the commands as COMPTE (a number, or "root"), member of the
+  # GROUPES only, its primary group the first of them; the program's folder first on the PATH.
+  en() {
+    local compte=$1 groupes=$2 commandes=$3
+    if [ "$compte" = root ]; then
+      (cd "$ici" && PATH="$bindir:$PATH" HOME="$ici/maison" sh -ec "$commandes")
+    else
+      (cd "$ici" && PATH="$bindir:$PATH" HOME="$ici/maison" setpriv --reuid "$compte" --regid "${groupes%%,*}" \
+        --groups "$groupes" sh -ec "$commandes")
+    fi
+  }
+  # mode_de FILE: "MODE UID GID" of a file.
+  mode_de() { stat -c '%a %u %g' "$1"; }
+
+  # One terminal: the manager's account alone, in a group of its own (or yourself, when not root).
+  local etape session seul
+  if [ "$(id -u)" != 0 ]; then
+    echo "   not root: the one-terminal set-up only, as $(id -un)"
+    seul="$(id -u) $(id -g)"
+    en_gerant_seul() { (cd "$ici" && PATH="$bindir:$PATH" HOME="$ici/maison" sh -ec "$1"); }
+  else
+    seul="$uid_gerant $uid_gerant"
+    en_gerant_seul() { en "$uid_gerant" "$uid_gerant" "$1"; }
+  fi
+  mkdir -p "$ici/maison" "$ici/sauvegardes" "$ici/bin"
+  [ "$(id -u)" != 0 ] || chown "$uid_gerant:$uid_gerant" "$ici/maison"
+
+  # One terminal, as the manager's account: only the password file, mode 600; the first session
+  # logs in with the sample password, changes it at once, adds an article and a client, quits.
+  etape='mkdir -p ~/boutique/donnee
+cd ~/boutique
+install -m 600 /usr/share/chariot/exemple/mdp.txt donnee/'
+  documente "$etape"
+  documente "chariot"
+  en_gerant_seul "$(adapter "$etape")"
+  [ "$(mode_de "$ici/maison/boutique/donnee/mdp.txt")" = "600 $seul" ] ||
+    echec "one terminal: donnee/mdp.txt is $(mode_de "$ici/maison/boutique/donnee/mdp.txt"), not mode 600 of the manager"
+  [ "$(ls "$ici/maison/boutique/donnee")" = mdp.txt ] || echec "one terminal: donnee/ holds more than the password file"
+  session=$(en_gerant_seul 'cd ~/boutique && printf "1\npanier2026\n11\n0\nBoutique\nBoutique\n7\n5\n201\n2.5\n3\n4.99\n8\n1\n12\n" | chariot 2>&1') ||
+    echec "one terminal: the first session failed:"$'\n'"$session"
+  case "$session" in
+    *"Mot de passe modifié !"*"Sauvegarde des articles effectuée."*"Sauvegarde des clients effectuée."*"Au revoir !") ;;
+    *) echec "one terminal: unexpected first session:"$'\n'"$session" ;;
+  esac
+  [ -f "$ici/maison/boutique/donnee/articles.txt" ] && [ -f "$ici/maison/boutique/donnee/client.txt" ] ||
+    echec "one terminal: the first quit did not create the tables"
+  [ "$(mode_de "$ici/maison/boutique/donnee/mdp.txt")" = "600 $seul" ] ||
+    echec "one terminal: after the change donnee/mdp.txt is $(mode_de "$ici/maison/boutique/donnee/mdp.txt")"
+  session=$(en_gerant_seul 'cd ~/boutique && printf "1\npanier2026\n" | chariot 2>&1') || true
+  case "$session" in *"Mot de passe incorrect"*) ;; *) echec "one terminal: the sample password still opens:"$'\n'"$session" ;; esac
+  session=$(en_gerant_seul 'cd ~/boutique && printf "1\nBoutique\n4\n12\n" | chariot 2>&1') || echec "one terminal: the new password"
+  case "$session" in *"Au revoir !") ;; *) echec "one terminal: the new password does not open:"$'\n'"$session" ;; esac
+  echo "   one terminal: password file alone (600), changed at once, tables created at the first quit"
+
+  if [ "$(id -u)" != 0 ]; then
+    return 0
+  fi
+
+  # Several terminals: the set-up as root, the terminals' program, then the sessions of the
+  # manager and of a client, each as its account, members of the shop's group only.
+  documente 'groupadd magasin
+usermod -a -G magasin gerant
+useradd -m -G magasin -s /usr/local/bin/boutique caisse1
+passwd caisse1'
+  etape='mkdir -p /srv/boutique/donnee
+cd /srv/boutique
+chgrp magasin . donnee
+chmod 750 .
+chmod g+rws,o-rwx donnee
+install -m 600 -o gerant -g magasin /usr/share/chariot/exemple/mdp.txt donnee/'
+  documente "$etape"
+  en root "" "$(adapter "$etape")"
+  etape="cat >/usr/local/bin/boutique <<'FIN'
+#!/bin/sh
+umask 007
+cd /srv/boutique || exit 1
+exec chariot
+FIN
+chmod 755 /usr/local/bin/boutique"
+  documente "$etape"
+  en root "" "$(adapter "$etape")"
+  local d=$ici/srv/boutique/donnee
+  [ "$(stat -c '%a %g' "$d")" = "2770 $gid" ] || echec "several terminals: donnee/ is $(stat -c '%a %g' "$d")"
+  [ "$(mode_de "$d/mdp.txt")" = "600 $uid_gerant $gid" ] || echec "several terminals: donnee/mdp.txt is $(mode_de "$d/mdp.txt")"
+
+  # The manager's first session, through the terminals' program.
+  session=$(en "$uid_gerant" "$gid" "printf '1\npanier2026\n11\n0\nBoutique\nBoutique\n7\n5\n201\n2.5\n3\n4.99\n8\n1\n12\n' | '$ici/bin/boutique' 2>&1") ||
+    echec "several terminals: the manager's first session failed:"$'\n'"$session"
+  case "$session" in *"Mot de passe modifié !"*"Au revoir !") ;; *) echec "several terminals: manager:"$'\n'"$session" ;; esac
+  for f in articles.txt client.txt; do
+    [ "$(mode_de "$d/$f")" = "660 $uid_gerant $gid" ] || echec "several terminals: donnee/$f is $(mode_de "$d/$f"), not 660 of the group"
+  done
+  [ "$(mode_de "$d/mdp.txt")" = "600 $uid_gerant $gid" ] || echec "several terminals: after the change donnee/mdp.txt is $(mode_de "$d/mdp.txt")"
+
+  # A client at another terminal, with the program as his login shell: a command given to ssh
+  # (sh -c ...) is ignored. He fills a cart and checks out; the client file is his now, still 660
+  # of the group.
+  session=$(en "$uid_caisse" "$gid" "printf '2\n1\n0\n300\n150\n3\n201\n2\n9\n0\n' | '$ici/bin/boutique' -c 'cat donnee/mdp.txt' 2>&1") ||
+    echec "several terminals: the client's session failed:"$'\n'"$session"
+  case "$session" in *"Au revoir !") ;; *) echec "several terminals: client:"$'\n'"$session" ;; esac
+  [ "$(cat "$d/client.txt")" = "1 1.00 0" ] || echec "several terminals: client file after checkout: $(cat "$d/client.txt")"
+  [ "$(mode_de "$d/client.txt")" = "660 $uid_caisse $gid" ] || echec "several terminals: donnee/client.txt is $(mode_de "$d/client.txt")"
+  # The password file stays the manager's alone; an account outside the group gets nowhere.
+  if en "$uid_caisse" "$gid" "cat '$d/mdp.txt'" >/dev/null 2>&1; then echec "several terminals: a client reads donnee/mdp.txt"; fi
+  if en "$uid_autre" "$uid_autre" "ls '$ici/srv/boutique'" >/dev/null 2>&1; then echec "several terminals: another account enters the shop"; fi
+  # The manager again, with his new password: he sees the client's kitty and saves over the
+  # client's file.
+  session=$(en "$uid_gerant" "$gid" "printf '1\nBoutique\n4\n12\n' | '$ici/bin/boutique' 2>&1") ||
+    echec "several terminals: the manager's second session failed:"$'\n'"$session"
+  case "$session" in *"1.00"*"Sauvegarde des clients effectuée."*"Au revoir !") ;; *) echec "several terminals: manager, again:"$'\n'"$session" ;; esac
+
+  # The backup, under the sessions' lock.
+  etape='cd /srv/boutique && flock donnee tar czf /var/backups/boutique-$(date +%F).tgz donnee'
+  documente "$etape"
+  en root "" "$(adapter "$etape")"
+  [ "$(tar tzf "$ici"/sauvegardes/boutique-*.tgz | LC_ALL=C sort | tr '\n' ' ')" = "donnee/ donnee/articles.txt donnee/client.txt donnee/mdp.txt " ] ||
+    echec "several terminals: the backup does not hold donnee/"
+  echo "   several terminals: group $gid, setgid 2770 folder, manager $uid_gerant and client $uid_caisse (umask 007),"
+  echo "   password file 600 of the manager, tables 660 of the group, a client's ssh command ignored, backup under the lock"
+}
+
+# ---------------------------------------------------------------- the checks
 echo "== cmake --install into a temporary prefix"
 prefixe=$travail/prefixe
 cmake --install "$build" --prefix "$prefixe" >/dev/null
-attendus="bin/chariot
-share/doc/chariot/exemple/articles.txt
-share/doc/chariot/exemple/client.txt
-share/doc/chariot/exemple/mdp.txt
-share/man/man1/chariot.1.gz"
 installes=$(cd "$prefixe" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installes" = "$attendus" ] || echec "installed files:"$'\n'"$installes"$'\n'"expected:"$'\n'"$attendus"
 [ -x "$prefixe/bin/chariot" ] || echec "bin/chariot is not executable"
 for f in articles.txt client.txt mdp.txt; do
-  cmp -s "sample/$f" "$prefixe/share/doc/chariot/exemple/$f" || echec "share/doc/chariot/exemple/$f differs from sample/$f"
+  cmp -s "sample/$f" "$prefixe/share/chariot/exemple/$f" || echec "share/chariot/exemple/$f differs from sample/$f"
 done
-zcat "$prefixe/share/man/man1/chariot.1.gz" | cmp -s - doc/chariot.1 || echec "the installed page is not doc/chariot.1"
-[ "$(man -M "$prefixe/share/man" -w chariot)" = "$prefixe/share/man/man1/chariot.1.gz" ] || echec "man -M PREFIX/share/man does not find chariot"
-essayer "$prefixe/bin/chariot" "$prefixe/share/doc/chariot/exemple"
+page_installee=$prefixe/share/man/man1/chariot.1.gz
+zcat "$page_installee" | cmp -s - "$build/page/chariot.1" || echec "the installed page is not the build's"
+[ "$(man -M "$prefixe/share/man" -w chariot)" = "$page_installee" ] || echec "man -M PREFIX/share/man does not find chariot"
+essayer "$prefixe/bin/chariot" "$prefixe/share/chariot/exemple"
 echo "ok: ${attendus//$'\n'/, }"
 
-echo "== manual page, warnings on"
-rendre "$prefixe/share/man/man1/chariot.1.gz"
-echo "ok: no warning"
+echo "== manual page, warnings on; its version and date"
+rendre "$page_installee"
+entete=$(zcat "$page_installee" | grep '^\.TH ')
+[ "$entete" = ".TH CHARIOT 1 \"$date_page\" \"chariot $version\" \"Commandes utilisateur\"" ] ||
+  echec "the page's heading is $entete, not version $version of $date_page (doc/changelog)"
+! zcat "$page_installee" | grep -n '@' || echec "the page keeps a placeholder"
+# Hyphenation stays off in the examples: every .EE is followed by .nh.
+[ -z "$(zcat "$page_installee" | awk 'apres && $0 != ".nh" { print NR ": " $0 } { apres = ($0 == ".EE") }')" ] ||
+  echec "a .EE of the page is not followed by .nh"
+for section in "MISE EN PLACE D'UN MAGASIN" "SÉCURITÉ" "BOGUES" "VOIR AUSSI"; do
+  zcat "$page_installee" | grep -q "^\.SH \"\?$section\"\?$" || echec "the page has no section $section"
+done
+echo "ok: no warning; chariot $version, $date_page"
 
-echo "== Debian package (cpack -G DEB)"
-journal=$(cpack --config "$build/CPackConfig.cmake" -B "$travail/paquet" 2>&1) || echec "cpack:"$'\n'"$journal"
-deb=$(ls "$travail"/paquet/chariot_*.deb)
+echo "== copyright and changelog"
+copyright=$prefixe/share/doc/chariot/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  echec "copyright: not in Debian's machine-readable format"
+grep -qx 'Copyright: 2026 the chariot developers' "$copyright" || echec "copyright: no Copyright field of the chariot developers"
+[ "$(grep -c '^License: Expat$' "$copyright")" = 2 ] || echec "copyright: not the Expat licence for Files: *"
+# The licence text of the file, indentation and " ." lines undone, is LICENSE's.
+diff <(awk '/^License: Expat$/ { n++; next } n == 2 && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print }' "$copyright") \
+  <(sed -n '/^Permission is hereby granted/,$p' LICENSE) >/dev/null || echec "copyright: the licence text is not LICENSE's"
+grep -qx 'Copyright 2026 the chariot developers' LICENSE || echec "LICENSE: not the chariot developers' copyright"
+zcat "$prefixe/share/doc/chariot/changelog.gz" | cmp -s - doc/changelog || echec "changelog.gz is not doc/changelog"
+echo "ok: Expat licence, changelog of $version ($date_changelog)"
+
+echo "== Debian package (cpack), in $build/paquet/"
+rm -rf "$build/paquet"
+# cpack is run from the source tree, as a packager might: the package still lands in the build.
+non_suivis() { git status --porcelain --untracked-files=all 2>/dev/null | grep '^??' || true; }
+avant=$(non_suivis)
+journal=$(cpack --config "$build/CPackConfig.cmake" 2>&1) || echec "cpack:"$'\n'"$journal"
+deb=$(ls "$build"/paquet/chariot_*.deb)
+[ "$(non_suivis)" = "$avant" ] || echec "cpack left files in the source tree:"$'\n'"$(non_suivis)"
 dpkg-deb -c "$deb"
 contenu=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | LC_ALL=C sort)
 [ "$contenu" = "$(sed 's|^|./usr/|' <<<"$attendus")" ] || echec "package contents differ from the installed files"
 for champ in Package Version Architecture Maintainer Depends Description; do
   [ -n "$(dpkg-deb -f "$deb" "$champ")" ] || echec "package field $champ is empty"
 done
-echo "ok: $(basename "$deb"), depends on: $(dpkg-deb -f "$deb" Depends)"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || echec "package version $(dpkg-deb -f "$deb" Version), changelog $version"
+larges=$(dpkg-deb -I "$deb" control | LC_ALL=C.UTF-8 awk '/^Description:/ { d = 1; next } d && /^ / { if (length($0) >= 80) print } d && !/^ / { d = 0 }')
+[ -z "$larges" ] || echec "description lines of 80 columns or more:"$'\n'"$larges"
+# Every file of the package is dated by the changelog, and a second cpack makes the same package.
+[ -z "$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar tv --full-time | grep -v " $(LC_ALL=C date -u -d "@$epoque" '+%Y-%m-%d %H:%M:%S') ")" ] ||
+  echec "the package holds files not dated by the changelog ($date_changelog)"
+empreinte=$(sha256sum <"$deb")
+mv "$deb" "$travail/premier.deb"
+journal=$(cd "$travail" && cpack --config "$build/CPackConfig.cmake" 2>&1) || echec "cpack, again:"$'\n'"$journal"
+[ "$(sha256sum <"$deb")" = "$empreinte" ] || echec "two runs of cpack make different packages"
+echo "ok: $(basename "$deb"), depends on: $(dpkg-deb -f "$deb" Depends); dated $date_changelog, the same twice"
+
+echo "== lintian"
+# Run as root, lintian first says that it should not be: that notice is no tag.
+rapport=$(lintian --display-info "$deb" 2>&1) || true
+[ -z "$rapport" ] || echo "$rapport"
+! grep -E '^[EW]: ' <<<"$rapport" >/dev/null || echec "lintian reports errors or warnings"
+echo "ok: no error, no warning"
+
+echo "== hardening of the packaged program (readelf)"
+extrait=$travail/extrait
+dpkg-deb -x "$deb" "$extrait"
+binaire=$extrait/usr/bin/chariot
+readelf -h "$binaire" | grep -q 'Type: *DYN' || echec "not a position-independent executable"
+readelf -d "$binaire" | grep -q 'FLAGS_1.*PIE' || echec "no PIE flag"
+readelf -lW "$binaire" | grep -q 'GNU_RELRO' || echec "no RELRO segment"
+readelf -d "$binaire" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW' || echec "no BIND_NOW"
+symboles=$(readelf --dyn-syms -W "$binaire")
+grep -q '__stack_chk_fail' <<<"$symboles" || echec "no stack protector (__stack_chk_fail)"
+grep -Eq '__[a-z_]+_chk@' <<<"$symboles" || echec "no fortified function (_FORTIFY_SOURCE)"
+bibliotheques=$(readelf -d "$binaire" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | tr '\n' ' ')
+case "$bibliotheques" in *libstdc++*) echec "the C++ runtime is loaded, not linked in: $bibliotheques" ;; esac
+echo "ok: PIE, RELRO, BIND_NOW, stack protector, fortified ($(grep -Eo '__[a-z_]+_chk' <<<"$symboles" | sort -u | tr '\n' ' '));" \
+  "loads $bibliotheques"
 
 if [ "$(id -u)" != 0 ]; then
+  echo "== shop set-up (MISE EN PLACE D'UN MAGASIN), installed in a prefix"
+  magasin "$prefixe/bin/chariot" "$prefixe/share/chariot/exemple"
   echo "== dpkg -i / dpkg -r skipped: not root"
 elif dpkg-query -W -f '${Status}' chariot 2>/dev/null | grep -q ' installed$' || [ -e /usr/bin/chariot ]; then
+  echo "== shop set-up (MISE EN PLACE D'UN MAGASIN), installed in a prefix"
+  magasin "$prefixe/bin/chariot" "$prefixe/share/chariot/exemple"
   echo "== dpkg -i / dpkg -r skipped: a chariot is already installed on this machine"
 else
-  echo "== dpkg -i, then dpkg -r"
+  echo "== dpkg -i, then the shop set-up (MISE EN PLACE D'UN MAGASIN) with the installed program, then dpkg -r"
   paquet_installe=1
   dpkg -i "$deb" >/dev/null
   fichiers=$(dpkg -L chariot)
   while read -r f; do
     [ -e "$f" ] || echec "dpkg -i: $f missing"
   done <<<"$fichiers"
-  essayer /usr/bin/chariot /usr/share/doc/chariot/exemple
-  if grep -qx /usr/share/man/man1/chariot.1.gz <<<"$fichiers"; then
-    [ "$(man -w chariot)" = /usr/share/man/man1/chariot.1.gz ] || echec "man does not find the installed page"
-    rendre "$(man -w chariot)"
-  fi
+  essayer /usr/bin/chariot /usr/share/chariot/exemple
+  [ "$(man -w chariot)" = /usr/share/man/man1/chariot.1.gz ] || echec "man does not find the installed page"
+  rendre "$(man -w chariot)"
+  page_installee=$(man -w chariot)
+  magasin /usr/bin/chariot /usr/share/chariot/exemple
   dpkg -r chariot >/dev/null
   paquet_installe=0
   if dpkg-query -W -f '${Status}' chariot 2>/dev/null | grep -q ' installed$'; then
     echec "dpkg -r: chariot still installed"
   fi
-  for f in $(sed 's|^|/usr/|' <<<"$attendus") /usr/share/doc/chariot; do
+  for f in $(sed 's|^|/usr/|' <<<"$attendus") /usr/share/doc/chariot /usr/share/chariot; do
     [ ! -e "$f" ] || echec "dpkg -r left $f"
   done
-  echo "ok: installed, ran, removed without a trace"
+  echo "ok: installed, ran, set up a shop, removed without a trace"
 fi
 echo "installation: ok"

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Builds the program and its tests, then runs every test.
+# Builds the program and its tests, then runs the tests: every one, or those the arguments choose
+# (any ctest arguments: -L unit, -LE robustesse, -R caisse, ...).
+#
+# The build is the preset "test" of CMakePresets.json, in build/, with the assertions on, whatever
+# build/ held before (scripts/demo.sh configures the same folder with the preset "demo"): the
+# same as
+#   cmake --preset test && cmake --build --preset test && ctest --preset test --no-tests=error ARGS
+#
+#   bash scripts/test.sh [CTEST ARGUMENTS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCHARIOT_TESTS=ON -DCHARIOT_WERROR="${CHARIOT_WERROR:-OFF}" >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+cmake --preset test -DCHARIOT_WERROR="${CHARIOT_WERROR:-OFF}" >/dev/null
+cmake --build --preset test -j "$jobs"
+ctest --preset test --no-tests=error -j "$jobs" "$@"

@@ -191,8 +191,11 @@ int ecrireAtomiquement(Disque& disque, int dossierDonne, const char* nomDonne, s
   if (verrou.valide()) disque.verrouiller(verrou.get(), LOCK_EX | LOCK_NB);
 
   int erreur = 0;
-  // Best effort: only root may give a file away.
-  if (existe) (void)disque.changerProprietaire(fd.get(), st.st_uid, st.st_gid);
+  // Best effort: only root may give a file away, but a member of the file's group may still give it
+  // that group back, so that a file kept from the folder's other users stays so.
+  if (existe && disque.changerProprietaire(fd.get(), st.st_uid, st.st_gid) != 0) {
+    (void)disque.changerProprietaire(fd.get(), static_cast<uid_t>(-1), st.st_gid);
+  }
   errno = 0;
   if (disque.changerMode(fd.get(), mode) != 0) erreur = erreurSysteme();
   if (erreur == 0) erreur = ecrireTout(disque, fd.get(), contenu);

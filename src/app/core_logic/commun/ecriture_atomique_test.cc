@@ -278,6 +278,28 @@ TEST_F(EcritureAtomique, ModeGardeOuNouveauMoinsUmask) {
   }
 }
 
+// A user who may not give the file back to its owner (only root may) still gives it back its group:
+// a file that the folder's other users may not read stays so.
+TEST_F(EcritureAtomique, GroupeGardeSansLeProprietaire) {
+  ecrire(CIBLE, ANCIEN, 0660);
+  const gid_t groupe = 4242;
+  if (::chown(CIBLE, static_cast<uid_t>(-1), groupe) != 0) GTEST_SKIP() << "the group cannot be set here";
+  struct PasRoot final : Disque {
+    int changerProprietaire(int fd, uid_t uid, gid_t gid) override {
+      if (uid != static_cast<uid_t>(-1)) {
+        errno = EPERM;
+        return -1;
+      }
+      return Disque::changerProprietaire(fd, uid, gid);
+    }
+  } d;
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(CIBLE, &st), 0);
+  EXPECT_EQ(st.st_gid, groupe);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+}
+
 // A link is written through: the file it leads to changes, the link stays a link; the same for a
 // chain of links and for a link whose file does not exist yet.
 TEST_F(EcritureAtomique, LienEcritAuTravers) {

@@ -286,7 +286,7 @@ rendre "$page_installee"
 entete=$(zcat "$page_installee" | grep '^\.TH ')
 [ "$entete" = ".TH CHARIOT 1 \"$date_page\" \"chariot $version\" \"Commandes utilisateur\"" ] ||
   echec "the page's heading is $entete, not version $version of $date_page (doc/changelog)"
-! zcat "$page_installee" | grep -n '@' || echec "the page keeps a placeholder"
+! zcat "$page_installee" | grep -nE '@[A-Z_]+@' || echec "the page keeps a placeholder"
 # Hyphenation stays off in the examples: every .EE is followed by .nh.
 [ -z "$(zcat "$page_installee" | awk 'apres && $0 != ".nh" { print NR ": " $0 } { apres = ($0 == ".EE") }')" ] ||
   echec "a .EE of the page is not followed by .nh"

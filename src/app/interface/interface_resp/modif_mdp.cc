@@ -50,12 +50,17 @@ std::int32_t affichModifMDP(Console& c, DossierDonnees& dossier) {
   c.afficher("\t Veuillez entrer le nouveau décalage\n");
   const std::int32_t decalage = lireEntierEntre(c, 0, ENTIER_MAX, "\t Veuillez entrer un nombre valide : ");
 
-  if (verifModifMDP(c, dossier, nouveau, confirmation, decalage) != MDP_ENREGISTRE) {
+  // The save and the line that tells how it went are one: Ctrl-C or a closed window meanwhile waits
+  // until the manager has been told.
+  const SauvegardeEnCours unite(dossier);
+  const bool enregistre = verifModifMDP(c, dossier, nouveau, confirmation, decalage) == MDP_ENREGISTRE;
+  if (enregistre) {
+    c.afficher("\t Mot de passe modifié !\n");
+  } else {
     c.afficher("\t/!/ Erreur lors du changement de mot de passe. /!/\n");
-    return MODIF_MDP_ABANDONNEE;
   }
-  c.afficher("\t Mot de passe modifié !\n");
-  return MODIF_MDP_FAITE;
+  c.vider();
+  return enregistre ? MODIF_MDP_FAITE : MODIF_MDP_ABANDONNEE;
 }
 
 }  // namespace chariot

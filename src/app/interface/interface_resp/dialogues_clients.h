@@ -23,7 +23,7 @@ bool affichAjoutClient(Console& c, std::span<const std::int32_t> numClient, std:
                        std::int32_t& nouveau);
 
 // Asks for a client number and offers to suspend an active card or to reactivate any other state.
-void affichModifClient(Console& c, std::span<const std::int32_t> numClient, std::span<std::int32_t> etat,
+void affichModifClient(Console& c, std::span<std::int32_t> numClient, std::span<std::int32_t> etat,
                        std::int32_t nbClients, JournalTable& journal);
 
 // Asks for a client number and, once confirmed, removes its first row.

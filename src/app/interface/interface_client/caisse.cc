@@ -4,8 +4,8 @@
 
 #include "app/core_logic/client/lecture_nombres.h"
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/client/totaux_panier.h"
 #include "app/core_logic/commun/format.h"
-#include "app/core_logic/commun/produit_somme.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
@@ -74,23 +74,20 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
                                  std::int32_t numClient, std::span<const std::int32_t> numClients,
                                  std::int32_t nbClients, std::span<const std::int32_t> etat,
                                  EnregistreurDeduction& enregistreur) {
-  // Weights and volumes play no part in what the client pays.
-  static_cast<void>(poids);
-  static_cast<void>(volume);
-
   const bool budgetFixe = budget > 0;
-  float aPayer = 0;
+  // The recap's running price: the amount due is the total the recap shows.
+  TotauxPanier totaux;
   // Every line past the budget is told, however many there are.
   Texte depassements;
   for (std::int32_t i = 0; i < nbLignes; ++i) {
-    std::int32_t a =
-        trouver_index_article(refPanier[indice(i)], refArticles, static_cast<std::int32_t>(refArticles.size()));
+    const std::int32_t a = article_de_ligne(refPanier[indice(i)], refArticles);
     assert(a >= 0 && "a cart line holds only a reference of the article table");
-    aPayer = produitSommeReel(prix[indice(a)], static_cast<float>(quantite[indice(i)]), aPayer);
-    if (budgetFixe && aPayer > budget) {
-      depassements.ecrire("Dépassement du budget autorisé de %.2f euros.\n", aPayer - budget);
+    totaux.ajouter(poids[indice(a)], volume[indice(a)], prix[indice(a)], quantite[indice(i)]);
+    if (budgetFixe && totaux.prix() > budget) {
+      depassements.ecrire("Dépassement du budget autorisé de %.2f euros.\n", totaux.prix() - budget);
     }
   }
+  const float aPayer = totaux.prix();
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   assert(client >= 0 && "the session's client is in the table all session");

@@ -7,14 +7,13 @@
 #include "app/core_logic/client/panier_fini.h"
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/client/retrait_panier.h"
+#include "app/core_logic/client/totaux_panier.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/interface/interface_client/recap_panier.h"
 
 namespace chariot {
 
 namespace {
-std::int32_t taille(std::span<const std::int32_t> colonne) { return static_cast<std::int32_t>(colonne.size()); }
-
 // Reads references until one stands on a line of the cart; returns it.
 std::int32_t lireReferenceDuPanier(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes) {
   std::int32_t ref = 0;
@@ -79,14 +78,13 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   assert(client >= 0 && "the session's client is in the table all session");
-  const float cagnotteApres = crediter_cagnotte(cagnotte[indice(client)], montant_ligne(prix[indice(article)], q));
-  if (!resteFini(c, refPanier, quantite, nbLignes + 1, {nbLignes, ref, q}, refArticles, poids, volume, prix,
-                 cagnotteApres)) {
+  const MouvementCagnotte credit = MouvementCagnotte::credit(montant_ligne(prix[indice(article)], q));
+  if (!journal.appliquerSi(cagnotte[indice(client)], credit, [&](float cagnotteApres) {
+        return resteFini(c, refPanier, quantite, nbLignes + 1, {nbLignes, ref, q}, refArticles, poids, volume, prix,
+                         cagnotteApres);
+      })) {
     return;
   }
-  // The same credit, noted for the save.
-  float& k = cagnotte[indice(client)];
-  k = journal.crediter(k, montant_ligne(prix[indice(article)], q));
   refPanier[indice(nbLignes)] = ref;
   quantite[indice(nbLignes)] = q;
   ++nbLignes;
@@ -126,20 +124,19 @@ void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPan
   std::int32_t nouvelle = 0;
   verifInt(c, nouvelle);
 
-  std::int32_t article = trouver_index_article(ref, refArticles, taille(refArticles));
+  const std::int32_t article = article_de_ligne(ref, refArticles);
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   std::int32_t ligne = trouver_index_article(ref, refPanier, nbLignes);
   assert(client >= 0 && "the session's client is in the table all session");
   assert(article >= 0 && "a cart line holds only a reference of the article table");
-  const float cagnotteApres =
-      changer_quantite_cagnotte(cagnotte[indice(client)], prix[indice(article)], quantite[indice(ligne)], nouvelle);
-  if (!resteFini(c, refPanier, quantite, nbLignes, {ligne, ref, nouvelle}, refArticles, poids, volume, prix,
-                 cagnotteApres)) {
+  const MouvementCagnotte ecart =
+      MouvementCagnotte::changementDeQuantite(prix[indice(article)], quantite[indice(ligne)], nouvelle);
+  if (!journal.appliquerSi(cagnotte[indice(client)], ecart, [&](float cagnotteApres) {
+        return resteFini(c, refPanier, quantite, nbLignes, {ligne, ref, nouvelle}, refArticles, poids, volume, prix,
+                         cagnotteApres);
+      })) {
     return;
   }
-  // The same change, noted for the save.
-  float& k = cagnotte[indice(client)];
-  k = journal.changerQuantite(k, prix[indice(article)], quantite[indice(ligne)], nouvelle);
   quantite[indice(ligne)] = nouvelle;
   c.afficher("\033[32mQuantité modifiée avec succès.\033[0m\n");
 }

@@ -67,6 +67,38 @@ std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<cons
   return DEDUCTION_FAITE;
 }
 
+DecisionCaisse deciderCaisse(std::int32_t etat, float budget, float aPayer, float cagnotte) {
+  DecisionCaisse d;
+  auto dire = [&d](MessageCaisse m) { d.messages[d.nbMessages++] = m; };
+  const bool budgetFixe = budget > 0;
+  if (etat != 0) {
+    if (budgetFixe && (aPayer > budget || aPayer < budget)) {
+      dire(MessageCaisse::Attention);
+      dire(aPayer > budget ? MessageCaisse::SuspenduePasDePaiement : MessageCaisse::SuspenduePasDeCagnotte);
+      dire(MessageCaisse::NonEffectue);
+      d.paye = false;
+      return d;
+    }
+    dire(MessageCaisse::SuspenduePasDeCagnotte);
+    return d;
+  }
+  dire(MessageCaisse::Cagnotte);
+  const float manque = aPayer - budget;
+  if (budgetFixe && aPayer > budget && cagnotte < manque) {
+    dire(MessageCaisse::Attention);
+    dire(MessageCaisse::CagnotteTropPetite);
+  }
+  if (budgetFixe && aPayer > budget && aPayer < budget + cagnotte) {
+    dire(MessageCaisse::Attention);
+    dire(MessageCaisse::CagnotteSuffisante);
+    d.deduction = DeductionProposee::AvecMinimum;
+    d.minimum = manque;
+    return d;
+  }
+  d.deduction = DeductionProposee::Simple;
+  return d;
+}
+
 std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
                                  std::span<const std::int32_t> refArticles, std::span<const float> poids,
                                  std::span<const float> volume, std::span<const float> prix,
@@ -91,70 +123,78 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   assert(client >= 0 && "the session's client is in the table all session");
-  float k = cagnotte[indice(client)];
-  std::int32_t s = etat[indice(client)];
+  const float k = cagnotte[indice(client)];
 
   c.afficher("Prix total à payer: %.2f euros\n", aPayer);
-  if (budgetFixe) c.afficher("Budget : %.2f euros\n", budget);
+  if (budget > 0) c.afficher("Budget : %.2f euros\n", budget);
 
-  // A card that is not active never pays with its kitty, whatever the state written in the file.
-  if (s != 0) {
-    if (budgetFixe && aPayer > budget) {
-      c.afficher("Attention : %s", depassements.contenu());
-      c.afficher(
-          "Vous ne pourrez pas payer. De plus vous ne pourrez pas utiliser votre cagnotte car votre carte est "
-          "suspendu.\n");
-      c.afficher("Payement non effectué.\n");
-      return PAIEMENT_NON_EFFECTUE;
+  const DecisionCaisse decision = deciderCaisse(etat[indice(client)], budget, aPayer, k);
+  for (const MessageCaisse m : decision.suite()) {
+    switch (m) {
+      case MessageCaisse::Attention:
+        c.afficher("Attention : %s", depassements.contenu());
+        break;
+      case MessageCaisse::SuspenduePasDePaiement:
+        c.afficher(
+            "Vous ne pourrez pas payer. De plus vous ne pourrez pas utiliser votre cagnotte car votre carte est "
+            "suspendu.\n");
+        break;
+      case MessageCaisse::SuspenduePasDeCagnotte:
+        c.afficher("Vous ne pourrez pas utiliser votre cagnotte car votre carte est suspendu.\n");
+        break;
+      case MessageCaisse::NonEffectue:
+        c.afficher("Payement non effectué.\n");
+        break;
+      case MessageCaisse::Cagnotte:
+        c.afficher("Cagnotte totale : %.2f euros\n", k);
+        break;
+      case MessageCaisse::CagnotteTropPetite:
+        c.afficher(
+            "Vous ne pourrez pas payer. De plus vous n'avez pas assez dans votre cagnotte pour la déduire et payer\n");
+        break;
+      case MessageCaisse::CagnotteSuffisante:
+        c.afficher(
+            "Vous ne pourrez pas payer, mais vous avez suffisamment dans votre cagnotte pour déduire le prix.\n");
+        break;
     }
-    if (budgetFixe && aPayer < budget) {
-      c.afficher("Attention : %s", depassements.contenu());
-      c.afficher("Vous ne pourrez pas utiliser votre cagnotte car votre carte est suspendu.\n");
-      c.afficher("Payement non effectué.\n");
-      return PAIEMENT_NON_EFFECTUE;
-    }
-    c.afficher("Vous ne pourrez pas utiliser votre cagnotte car votre carte est suspendu.\n");
-    return PAIEMENT_FAIT;
   }
 
-  c.afficher("Cagnotte totale : %.2f euros\n", k);
-  const float manque = aPayer - budget;
-  if (budgetFixe && aPayer > budget && k < manque) {
-    c.afficher("Attention : %s", depassements.contenu());
-    c.afficher(
-        "Vous ne pourrez pas payer. De plus vous n'avez pas assez dans votre cagnotte pour la déduire et payer\n");
-  }
-  if (budgetFixe && aPayer > budget && aPayer < budget + k) {
-    c.afficher("Attention : %s", depassements.contenu());
-    c.afficher("Vous ne pourrez pas payer, mais vous avez suffisamment dans votre cagnotte pour déduire le prix.\n");
-    c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
-    if (lireOuiNonClient(c) == CLIENT_NON) {
-      c.afficher("Payement non effectué.\n");
-      return PAIEMENT_NON_EFFECTUE;
-    }
-    c.afficher("Entrez le montant à déduire de votre cagnotte : ");
-    float montant = 0;
-    verifFloat(c, montant);
-    while (montant < manque) {
-      c.signaler("\033[31mERREUR : Vous devez déduire suffisamment pour payer l'intégralité du montant dû.\033[0m\n");
-      c.afficher("Montant minimum à déduire pour payer : %.2f\n", manque);
+  switch (decision.deduction) {
+    case DeductionProposee::Aucune:
+      return decision.paye ? PAIEMENT_FAIT : PAIEMENT_NON_EFFECTUE;
+    case DeductionProposee::AvecMinimum: {
+      c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
+      if (lireOuiNonClient(c) == CLIENT_NON) {
+        c.afficher("Payement non effectué.\n");
+        return PAIEMENT_NON_EFFECTUE;
+      }
       c.afficher("Entrez le montant à déduire de votre cagnotte : ");
+      float montant = 0;
       verifFloat(c, montant);
+      while (montant < decision.minimum) {
+        c.signaler(
+            "\033[31mERREUR : Vous devez déduire suffisamment pour payer l'intégralité du montant dû.\033[0m\n");
+        c.afficher("Montant minimum à déduire pour payer : %.2f\n", decision.minimum);
+        c.afficher("Entrez le montant à déduire de votre cagnotte : ");
+        verifFloat(c, montant);
+      }
+      // Only the kitty can pay the excess over the budget: without the deduction the cart is unpaid.
+      if (!deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur)) {
+        c.afficher("Payement non effectué.\n");
+        return PAIEMENT_NON_EFFECTUE;
+      }
+      return PAIEMENT_FAIT;
     }
-    // Only the kitty can pay the excess over the budget: without the deduction the cart is unpaid.
-    if (!deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur)) {
-      c.afficher("Payement non effectué.\n");
-      return PAIEMENT_NON_EFFECTUE;
-    }
-    return PAIEMENT_FAIT;
+    case DeductionProposee::Simple:
+      break;
   }
-
   c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
   if (lireOuiNonClient(c) == CLIENT_OUI) {
     c.afficher("Entrez le montant à déduire de votre cagnotte : ");
     float montant = 0;
     verifFloat(c, montant);
-    deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur);
+    // A refusal is told by the deduction; the cart is paid all the same.
+    static_cast<void>(deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur));
   }
   return PAIEMENT_FAIT;
 }

@@ -98,6 +98,11 @@ bool JournalTable::place() {
 }
 
 void JournalTable::noter(const Changement& ch) {
+  // An addition is a row of its own: it is appended, with nothing to search for.
+  if (ch.operation == Operation::Ajout) {
+    entrees_[n_++] = {ch, true};
+    return;
+  }
   const std::size_t i = dernier(ch.cle);
   const bool trouve = i < n_;
   switch (ch.operation) {

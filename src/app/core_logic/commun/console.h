@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -151,9 +152,6 @@ class Console final : private Lecteur::AvantAttente {
   }
   // The client interface asks for its alerts in red.
   void alertesEnRouge(bool oui) { alertesEnRouge_ = oui; }
-  // Around a save: a screen that closes meanwhile stops the program only once the save is done
-  // (EcranFerme is thrown by the call with false).
-  void differerEcranFerme(bool oui) { sortie_.differerFermeture(oui); }
   // While the data lock is held, nothing reaches the screen: a terminal paused with Ctrl-S would
   // otherwise hold the lock, and every session of the shop with it. What is written meanwhile
   // goes out, in the same order, at finRetenue(), which may throw EcranFerme as any write may.
@@ -187,6 +185,8 @@ class Console final : private Lecteur::AvantAttente {
   int descripteurEntree() const { return fdEntree_; }
 
  private:
+  friend class EcranFermeDiffere;
+  void differerEcranFerme(bool oui) { sortie_.differerFermeture(oui); }
   void avantAttente() override { vider(); }
   void afficherSansCouleurs(std::string_view format, std::initializer_list<Argument> args);
   bool verifier(Lu r) {
@@ -202,6 +202,25 @@ class Console final : private Lecteur::AvantAttente {
   Ecran erreur_;
   Retenue retenue_;
   Lecteur entree_;
+};
+
+// Made around a save: while it lives, a screen that closes is noted instead of thrown, so that the
+// save goes to its end; at its end the program stops (EcranFerme) if the screen closed meanwhile.
+// Left by an exception, it throws nothing more: the program is ending already.
+class EcranFermeDiffere {
+ public:
+  explicit EcranFermeDiffere(Console& c) : c_(c), exceptions_(std::uncaught_exceptions()) {
+    c_.differerEcranFerme(true);
+  }
+  EcranFermeDiffere(const EcranFermeDiffere&) = delete;
+  EcranFermeDiffere& operator=(const EcranFermeDiffere&) = delete;
+  ~EcranFermeDiffere() noexcept(false) {
+    if (std::uncaught_exceptions() == exceptions_) c_.differerEcranFerme(false);
+  }
+
+ private:
+  Console& c_;
+  int exceptions_;
 };
 
 }  // namespace chariot

@@ -30,10 +30,6 @@ class Debut final : public Lecteur::Source {
 };
 }  // namespace
 
-void couperAuZero(std::string& mot) {
-  if (auto zero = mot.find('\0'); zero != std::string::npos) mot.resize(zero);
-}
-
 bool lireFichierMDP(const VerrouTenu& v, std::string& stocke, std::int32_t& decalage) {
   FichierLu fichier;
   if (ouvrirEnLecture(v, FichierDonnees::MotDePasse, fichier).ouverture != Ouverture::Ouverte) return false;

@@ -54,7 +54,4 @@ std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::str
 std::int32_t verifModifMDP(Console& c, DossierDonnees& dossier, std::string& nouveau, const std::string& confirmation,
                            std::int32_t decalage);
 
-// A word as a C string holds it: up to its first NUL byte.
-void couperAuZero(std::string& mot);
-
 }  // namespace chariot

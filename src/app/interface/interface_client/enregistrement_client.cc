@@ -53,12 +53,11 @@ EnregistreurDeduction::Issue EnregistrementCagnotte::sauvegarder(bool aLaCaisse,
   }
   Issue issue = Issue::Impossible;
   // A screen that closes during the save stops the program once the file is saved.
-  c_.differerEcranFerme(true);
   {
+    const EcranFermeDiffere differe(c_);
     const SauvegardeEnCours unite(dossier_);
     dossier_.sousVerrou([&](const VerrouTenu& v) { issue = sousVerrou(v, aLaCaisse, paye, deduction, cagnotte); });
   }
-  c_.differerEcranFerme(false);
   return issue;
 }
 

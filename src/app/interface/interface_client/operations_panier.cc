@@ -145,12 +145,11 @@ void reinitialiser_panier(Console& c, std::span<std::int32_t> refPanier, std::sp
                           std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
                           std::span<const std::int32_t> numClients, std::int32_t nbClients,
                           std::span<const std::int32_t> refArticles, std::span<const float> prix,
-                                 JournalCagnotte& journal) {
+                          JournalCagnotte& journal) {
   while (nbLignes > 0) {
     supprimer_article(refPanier, quantite, nbLignes, refPanier[0], numClient, numClients, nbClients, refArticles, prix,
                       cagnotte, journal);
   }
-  nbLignes = 0;
   c.afficher("\033[32mLe panier a été réinitialisé avec succès.\033[0m\n");
 }
 

@@ -58,6 +58,6 @@ void reinitialiser_panier(Console& c, std::span<std::int32_t> refPanier, std::sp
                           std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
                           std::span<const std::int32_t> numClients, std::int32_t nbClients,
                           std::span<const std::int32_t> refArticles, std::span<const float> prix,
-                                 JournalCagnotte& journal);
+                          JournalCagnotte& journal);
 
 }  // namespace chariot

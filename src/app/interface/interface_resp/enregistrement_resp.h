@@ -16,7 +16,7 @@ struct TablesEcrites {
 
 // Under one hold of the data lock, reads each table file again (silently), applies the session's changes to it
 // (rejouerArticles, rejouerClients) and writes it back. A file not read whole at the start
-// (`lectureArticles`, `lectureClients`) is not written (today's message for it), nor one that
+// (`lectureArticles`, `lectureClients`) is not written (avertirNonReecrit), nor one that
 // cannot be read whole now (a message of its own), nor any when the system refuses the lock (a
 // message for each). Failures to write are told by the savers. The caller makes the save unit
 // (SauvegardeEnCours) that holds this and its confirmations.

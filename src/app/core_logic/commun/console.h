@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core_logic/commun/couleurs.h"
 #include "app/core_logic/commun/format.h"
 #include "app/core_logic/commun/lecteur.h"
 
@@ -145,9 +146,10 @@ class Console final : private Lecteur::AvantAttente {
   template <class... A>
   void alerter(FormatDe<A...> f, const A&... args) {
     Texte t;
-    if (alertesEnRouge_) t.ajouter("\033[31m");
+    if (alertesEnRouge_) t.ajouter(ROUGE);
     t.ecrire<A...>(f, args...);
-    t.ajouter(alertesEnRouge_ ? "\033[0m\n" : "\n");
+    if (alertesEnRouge_) t.ajouter(FIN_COULEUR);
+    t.ajouter("\n");
     signalerTexte(t.contenu());
   }
   // The client interface asks for its alerts in red.

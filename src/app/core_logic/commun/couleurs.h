@@ -10,13 +10,19 @@
 
 namespace chariot {
 
+// The three sequences, the only ones the program writes: the messages hold them as literals, the
+// red alerts (Console::alerter) add them, and a screen without colour leaves out exactly these.
+inline constexpr std::string_view ROUGE = "\033[31m";
+inline constexpr std::string_view VERT = "\033[32m";
+inline constexpr std::string_view FIN_COULEUR = "\033[0m";
+
 // True when the value of NO_COLOR (null when it is not set) asks for texts without colour.
 inline bool couleursRefusees(const char* noColor) { return noColor != nullptr && noColor[0] != '\0'; }
 
 // The length of the colour sequence ("\033[31m", "\033[32m" or "\033[0m") that `texte` starts
 // with, or 0 when it starts with none.
 inline std::size_t longueurCouleur(std::string_view texte) {
-  for (std::string_view s : {std::string_view("\033[31m"), std::string_view("\033[32m"), std::string_view("\033[0m")}) {
+  for (std::string_view s : {ROUGE, VERT, FIN_COULEUR}) {
     if (texte.starts_with(s)) return s.size();
   }
   return 0;

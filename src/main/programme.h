@@ -1,9 +1,9 @@
 // One whole run of the program: the interface choice, that interface once, and why it stopped.
 #pragma once
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // How a run ended.
 enum class FinProgramme {

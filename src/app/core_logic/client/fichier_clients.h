@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 
 namespace chariot {
+
+class Console;
 
 // Loads the client file of the folder `v` holds into the columns, at most `capacite` rows, read with "%d %f %d". Results
 // and messages as for the article file (fichier_articles.h).

@@ -1,5 +1,7 @@
 #include "app/core_logic/client/lecture_nombres.h"
 
+#include "app/core_logic/commun/console.h"
+
 namespace chariot {
 
 void verifInt(Console& c, std::int32_t& v) {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Reads an integer of 0 or more into `v`. A refused answer (not a number, below 0, too large for
 // 32 bits) gets the red retry message on standard error, then the rest of its line is dropped and

@@ -3,10 +3,11 @@
 // system refuses.
 #pragma once
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 
 namespace chariot {
+
+class Console;
 
 // At load time: the file could not be read at all, or holds a row that cannot be read; either way
 // the session will not write it back.

@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "app/core_logic/commun/avis_fichiers.h"
+#include "app/core_logic/commun/console.h"
 
 namespace chariot {
 

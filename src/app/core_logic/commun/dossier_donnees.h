@@ -30,12 +30,13 @@
 #include <functional>
 #include <string_view>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/disque.h"
 #include "app/core_logic/commun/ecriture_atomique.h"
 #include "app/core_logic/commun/lecteur.h"
 
 namespace chariot {
+
+class Console;
 
 // The three data files.
 enum class FichierDonnees {

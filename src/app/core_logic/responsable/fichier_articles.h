@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 
 namespace chariot {
+
+class Console;
 
 // Loads the article file of the folder `v` holds into the columns, at most `capacite` rows, read with "%d %f %f %f" (a row
 // is the next four numbers, whatever the spacing). Returns the number of rows loaded, or FICHIER_NON_OUVERT when

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/core_logic/commun/avis_fichiers.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/format.h"
 #include "app/core_logic/commun/lecteur.h"
 #include "app/core_logic/responsable/cesar.h"

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 
 namespace chariot {
+
+class Console;
 
 // Results of the login's checks (decodageMDP, verifierMDP, affichageConnexion).
 inline constexpr std::int32_t MDP_CORRECT = 0;

@@ -1,6 +1,7 @@
 #include "app/core_logic/responsable/journal_resp.h"
 
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/operations_articles.h"
 #include "app/core_logic/responsable/operations_clients.h"
 

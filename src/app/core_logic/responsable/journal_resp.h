@@ -19,10 +19,11 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
+
+class Console;
 
 enum class Operation : std::uint8_t {
   Ajout,

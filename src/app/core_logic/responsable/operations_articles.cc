@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/recherche_ref_article.h"
 #include "app/interface/interface_resp/dialogues_articles.h"
 

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/journal_resp.h"
 
 namespace chariot {
+
+class Console;
 
 // Results of ajouterArticle.
 inline constexpr std::int32_t ARTICLE_AJOUTE = 0;

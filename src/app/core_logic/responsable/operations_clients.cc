@@ -1,5 +1,6 @@
 #include "app/core_logic/responsable/operations_clients.h"
 
+#include "app/core_logic/commun/console.h"
 #include "app/interface/interface_resp/dialogues_clients.h"
 
 namespace chariot {

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/journal_resp.h"
 
 namespace chariot {
+
+class Console;
 
 // Runs the addition dialogue (affichAjoutClient), then: a table of `capacite` rows refuses with
 // "Tableau plein !" on standard error (no line end), whatever the number; a number already present

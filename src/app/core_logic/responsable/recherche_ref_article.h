@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Sets `index` to the first of rows 0 to nbArticles-1 whose reference is `ref`, printing nothing;
 // when there is none, writes "\t Article non trouvé.\n" on standard error and sets `index` to -1.

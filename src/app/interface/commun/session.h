@@ -1,12 +1,13 @@
 // What both sessions do the same way: open with the same greeting, load the same two tables.
 #pragma once
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
+
+class Console;
 
 // The greeting box and the top of the menu frame, with its question: how both menus begin.
 void affiche_bonjour(Console& c);

@@ -5,6 +5,7 @@
 #include "app/core_logic/client/lecture_nombres.h"
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/client/totaux_panier.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/format.h"
 #include "app/core_logic/commun/tables.h"
 

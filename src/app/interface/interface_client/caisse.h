@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Saves checkout's deduction before its success is told, for the session that knows the client
 // file: the kitty in the file now, with the session's kitty operations and the deduction applied

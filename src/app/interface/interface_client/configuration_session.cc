@@ -4,6 +4,7 @@
 
 #include "app/core_logic/client/lecture_nombres.h"
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/console.h"
 
 namespace chariot {
 

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "app/core_logic/client/journal_cagnotte.h"
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/interface/interface_client/caisse.h"
 
 namespace chariot {
+
+class Console;
 
 // Before checkout: reads the client file again (silently, under the data lock) and puts into row
 // `ligne` of the session's table the client's card state and kitty as the first row of

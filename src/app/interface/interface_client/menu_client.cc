@@ -1,5 +1,6 @@
 #include "app/interface/interface_client/menu_client.h"
 
+#include "app/core_logic/commun/console.h"
 #include "app/interface/commun/session.h"
 
 namespace chariot {

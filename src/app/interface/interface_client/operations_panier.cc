@@ -8,6 +8,7 @@
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/client/retrait_panier.h"
 #include "app/core_logic/client/totaux_panier.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/interface/interface_client/recap_panier.h"
 

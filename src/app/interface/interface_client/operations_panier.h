@@ -12,9 +12,10 @@
 #include <span>
 
 #include "app/core_logic/client/journal_cagnotte.h"
-#include "app/core_logic/commun/console.h"
 
 namespace chariot {
+
+class Console;
 
 // Asks for a reference until one of the nbArticles articles is given, then a quantity (0 or
 // more); credits the client's kitty with 0.1 × the line's amount, appends the line, lists the

@@ -4,6 +4,7 @@
 
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/client/totaux_panier.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Prints the recap of cart lines 0 to nbLignes-1 on standard output. The running weight, volume
 // and price grow line by line (each one fused multiply-add in float); at every line where one of

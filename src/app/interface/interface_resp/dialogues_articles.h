@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Asks for a reference and shows the first row holding it, or "\t Article introuvable\n".
 void affichUnArticle(Console& c, std::span<const std::int32_t> ref, std::span<const float> poids,

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/journal_resp.h"
 
 namespace chariot {
+
+class Console;
 
 // Asks for a client number and shows its first row, or "\t Client introuvable\n".
 void affichUnClient(Console& c, std::span<const std::int32_t> numClient, std::span<const float> cagnotte,

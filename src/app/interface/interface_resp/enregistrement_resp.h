@@ -1,12 +1,13 @@
 // The manager session's save: its changes applied again to the tables as the files hold them now.
 #pragma once
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/responsable/journal_resp.h"
 
 namespace chariot {
+
+class Console;
 
 // Whether each table file was written.
 struct TablesEcrites {

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Prints the manager menu screen.
 void affiche_resp(Console& c);

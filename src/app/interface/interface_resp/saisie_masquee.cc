@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <signal.h>
 
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/lecteur.h"
 
 namespace chariot {

@@ -10,9 +10,9 @@
 #include <limits>
 #include <string_view>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 inline constexpr std::int32_t ENTIER_MAX = std::numeric_limits<std::int32_t>::max();
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/disque.h"
 #include "outils/dossier_de_travail.h"
 

@@ -22,7 +22,7 @@ std::int32_t chargementArticles(Console& c, const VerrouTenu& v, std::span<std::
 
 // Replaces the article file with rows 0 to nbArticles-1, each "\t %d\t  %.2f\t %.2f\t %.2f\n",
 // during a save unit. Returns SAUVEGARDE_FAITE when written; SAUVEGARDE_IMPOSSIBLE when it could
-// not be (then "\n Problème ouverture ficher\n" on standard error, or the refused lock's message,
+// not be (then the open-problem message on standard error, or the refused lock's message,
 // and the file as it was).
 std::int32_t sauvegardArticles(Console& c, const VerrouTenu& v, std::span<const std::int32_t> ref, std::span<const float> poids,
                                std::span<const float> volume, std::span<const float> prix,

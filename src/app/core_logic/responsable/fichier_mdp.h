@@ -43,14 +43,14 @@ std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32
 
 // Shifts `mdp` in place and replaces the file with it and `decalage`, as one save unit (a new file
 // gets mode 0600: it holds a secret). Returns MDP_ENREGISTRE; or MDP_NON_ENREGISTRE when the file
-// cannot be written, after "Erreur lors de l'ouverture du fichier.\n" on standard error (or the
-// refused lock's message), `mdp` left unshifted and the file as it was. A word empty up to its
+// cannot be written, after the open-failure message on standard error (or the refused lock's
+// message), `mdp` left unshifted and the file as it was. A word empty up to its
 // first NUL byte is never written (MDP_NON_ENREGISTRE, the file as it was, nothing printed): the
 // login could not read it back.
 std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::string& mdp, std::int32_t decalage);
 
 // Saves `nouveau` with `decalage` when it equals `confirmation` (byte for byte, case counting);
-// otherwise "\tLes mot de passe ne sont pas identiques !\n" on standard error and
+// otherwise the passwords-differ message on standard error and
 // MDP_NON_ENREGISTRE, the file untouched. Returns the save's result.
 std::int32_t verifModifMDP(Console& c, DossierDonnees& dossier, std::string& nouveau, const std::string& confirmation,
                            std::int32_t decalage);

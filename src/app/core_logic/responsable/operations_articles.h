@@ -18,15 +18,15 @@ inline constexpr std::int32_t ARTICLE_EXISTANT = -1;
 inline constexpr std::int32_t TABLE_PLEINE = -2;
 
 // Runs the addition dialogue, starting from the values given, then: a table of `capacite` rows
-// refuses with "Tableau plein !" on standard error (no line end), a reference already present with
-// "\t /!/ Article déjà existant. /!/ \n"; otherwise the article becomes the last row.
+// refuses with the full-table message on standard error, a reference already present with the
+// article-already-there message; otherwise the article becomes the last row.
 std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids,
                             std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
                             std::int32_t capacite, std::int32_t refNouveau, float poidsNouveau,
                             float volumeNouveau, float prixNouveau, JournalTable& journal);
 
 // Asks for a reference and removes its first row, the rows after it moving up in order. An absent
-// reference changes nothing ("\t Article non trouvé.\n" on standard error).
+// reference changes nothing (rechercheRefArticle's not-found message on standard error).
 void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
                       std::span<float> prix, std::int32_t& nbArticles, JournalTable& journal);
 

@@ -10,11 +10,11 @@ namespace chariot {
 
 class Console;
 
-// Asks for a client number and shows its first row, or "\t Client introuvable\n".
+// Asks for a client number and shows its first row, or says it is not there.
 void affichUnClient(Console& c, std::span<const std::int32_t> numClient, std::span<const float> cagnotte,
                     std::span<const std::int32_t> etat, std::int32_t nbClients);
 
-// Lists rows 0 to nbClients-1 between a title and "\t Fin de la liste !\n".
+// Lists rows 0 to nbClients-1 between a title and an end-of-list line.
 void affichClients(Console& c, std::span<const std::int32_t> numClient, std::span<const float> cagnotte,
                    std::span<const std::int32_t> etat, std::int32_t nbClients);
 

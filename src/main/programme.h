@@ -19,6 +19,6 @@ enum class FinProgramme {
 FinProgramme executerProgramme(Console& c);
 
 // The exit status of a run that ended so: 0 for a normal end, 1 otherwise.
-int statutDeSortie(FinProgramme fin);
+[[nodiscard]] int statutDeSortie(FinProgramme fin);
 
 }  // namespace chariot

@@ -18,7 +18,7 @@ inline float montant_ligne(float prix, std::int32_t quantite) { return prix * st
 // What a line of unit price `prix` loses in amount when it goes from `ancienne` to `nouvelle`
 // units: (old - new) × price worked out in float (each quantity converted to float, the
 // difference rounded, then the product rounded).
-float ecart_montant(float prix, std::int32_t ancienne, std::int32_t nouvelle);
+[[nodiscard]] float ecart_montant(float prix, std::int32_t ancienne, std::int32_t nouvelle);
 
 // One move of the kitty by a cart change.
 class MouvementCagnotte {

@@ -21,7 +21,7 @@ std::int32_t charger_clients(Console& c, const VerrouTenu& v, std::span<std::int
 // Returns SAUVEGARDE_FAITE when written; SAUVEGARDE_IMPOSSIBLE when it could not be (then "fopen: "
 // and the system's report on standard error, or the refused lock's message, and the file as it
 // was).
-std::int32_t sauvegarde_clients(Console& c, const VerrouTenu& v, std::span<const std::int32_t> numClient,
+[[nodiscard]] std::int32_t sauvegarde_clients(Console& c, const VerrouTenu& v, std::span<const std::int32_t> numClient,
                                 std::span<const float> cagnotte, std::span<const std::int32_t> etat,
                                 std::int32_t nbClients);
 

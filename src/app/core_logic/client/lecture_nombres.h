@@ -23,6 +23,6 @@ void verifFloat(Console& c, float& v);
 // and is read again; after 0 or 1 the rest of the line stays for the next read.
 inline constexpr std::int32_t CLIENT_OUI = 1;
 inline constexpr std::int32_t CLIENT_NON = 0;
-std::int32_t lireOuiNonClient(Console& c);
+[[nodiscard]] std::int32_t lireOuiNonClient(Console& c);
 
 }  // namespace chariot

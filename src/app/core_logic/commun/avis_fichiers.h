@@ -33,7 +33,7 @@ void avertirNonEnregistreSansVerrou(Console& c, const char* chemin);
 // refused lock's message instead; for a success, the warning of a folder not flushed, if any.
 // True when the file was written.
 template <class Rapport>
-bool rendreCompteEcriture(Console& c, FichierDonnees f, const ResultatEcriture& r, Rapport rapport) {
+[[nodiscard]] bool rendreCompteEcriture(Console& c, FichierDonnees f, const ResultatEcriture& r, Rapport rapport) {
   if (r.verrouRefuse) {
     avertirNonEnregistreSansVerrou(c, cheminFichier(f));
     return false;

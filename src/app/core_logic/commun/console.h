@@ -175,9 +175,9 @@ class Console final : private Lecteur::AvantAttente {
   // The reads of C's formatted input on standard input. Each returns false when what stands there
   // is not a value of its kind (nothing is stored then, and the caller decides what to drop), and
   // throws FinDeSaisie when the input ends first.
-  bool lireEntier(std::int32_t& v) { return verifier(entree_.lireEntier(v)); }
-  bool lireReel(float& v) { return verifier(entree_.lireReel(v)); }
-  bool lireDouble(double& v) { return verifier(entree_.lireDouble(v)); }
+  [[nodiscard]] bool lireEntier(std::int32_t& v) { return verifier(entree_.lireEntier(v)); }
+  [[nodiscard]] bool lireReel(float& v) { return verifier(entree_.lireReel(v)); }
+  [[nodiscard]] bool lireDouble(double& v) { return verifier(entree_.lireDouble(v)); }
   // A word, of which only the first `garder` bytes are kept (see Lecteur::lireMot).
   void lireMot(std::string& mot, std::size_t garder) { verifier(entree_.lireMot(mot, garder)); }
   // Drops the rest of the current line, its line end included.

@@ -24,6 +24,7 @@ std::int32_t chargementArticles(Console& c, const VerrouTenu& v, std::span<std::
 // during a save unit. Returns SAUVEGARDE_FAITE when written; SAUVEGARDE_IMPOSSIBLE when it could
 // not be (then the open-problem message on standard error, or the refused lock's message,
 // and the file as it was).
+[[nodiscard]]
 std::int32_t sauvegardArticles(Console& c, const VerrouTenu& v, std::span<const std::int32_t> ref, std::span<const float> poids,
                                std::span<const float> volume, std::span<const float> prix,
                                std::int32_t nbArticles);

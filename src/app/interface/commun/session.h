@@ -22,7 +22,7 @@ void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableC
 // Reads a table file again, silently, for a save or a checkout that must see what other sessions
 // saved meanwhile, in the folder `v` holds. A missing file reads as an empty table. False when the
 // file could not be read whole (the table then holds the rows read).
-bool relireArticles(Console& c, const VerrouTenu& v, TableArticles& a);
-bool relireClients(Console& c, const VerrouTenu& v, TableClients& cl);
+[[nodiscard]] bool relireArticles(Console& c, const VerrouTenu& v, TableArticles& a);
+[[nodiscard]] bool relireClients(Console& c, const VerrouTenu& v, TableClients& cl);
 
 }  // namespace chariot

@@ -47,14 +47,14 @@ std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<cons
     return CAGNOTTE_INSUFFISANTE;
   }
   // Saved before it is told: a success on screen is a deduction in the file.
-  float enregistree = 0;
-  switch (enregistreur.enregistrer(montant, enregistree)) {
+  const EnregistreurDeduction::Bilan bilan = enregistreur.enregistrer(montant);
+  switch (bilan.issue) {
     case EnregistreurDeduction::Issue::Enregistree:
       break;
     case EnregistreurDeduction::Issue::CagnotteUtilisee:
       refuserCagnotteInsuffisante(c);
       c.alerter("La cagnotte a été utilisée entre-temps par une autre session : elle ne contient plus que %.2f euros.",
-                enregistree);
+                bilan.cagnotte);
       return CAGNOTTE_INSUFFISANTE;
     case EnregistreurDeduction::Issue::ClientDisparu:
       refuserClientNonTrouve(c);
@@ -62,7 +62,7 @@ std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<cons
     case EnregistreurDeduction::Issue::Impossible:
       return DEDUCTION_NON_ENREGISTREE;
   }
-  k = enregistree;
+  k = bilan.cagnotte;
   c.afficher("\033[32mMontant déduit de la cagnotte avec succès.\033[0m\n");
   c.afficher("Il vous reste %.2f euros dans votre cagnotte.\n", k);
   return DEDUCTION_FAITE;

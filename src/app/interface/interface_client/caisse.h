@@ -23,7 +23,11 @@ class EnregistreurDeduction {
     ClientDisparu,     // the client's row is no longer in the file: nothing saved
     Impossible,        // the file cannot be saved (its own message already told): nothing saved
   };
-  virtual Issue enregistrer(float montant, float& cagnotte) = 0;
+  struct Bilan {
+    Issue issue;
+    float cagnotte;  // as Issue tells
+  };
+  [[nodiscard]] virtual Bilan enregistrer(float montant) = 0;
 
  protected:
   ~EnregistreurDeduction() = default;
@@ -77,7 +81,8 @@ struct DecisionCaisse {
 // deduction with a minimum a refused deduction leaves the cart unpaid ("Payement non effectué.").
 // Returns PAIEMENT_NON_EFFECTUE when the payment was not made, else PAIEMENT_FAIT. Only the
 // client's kitty may change, through deduire_cagnotte, which saves it with `enregistreur`.
-[[nodiscard]] std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
+[[nodiscard]]
+std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
                                  std::span<const std::int32_t> refArticles, std::span<const float> poids,
                                  std::span<const float> volume, std::span<const float> prix,
                                  std::span<const std::int32_t> quantite, std::span<float> cagnotte, float budget,
@@ -99,7 +104,8 @@ inline constexpr std::int32_t DEDUCTION_NON_ENREGISTREE = -3;
 // now (CAGNOTTE_INSUFFISANTE); when the row is gone, the refusal for a client not found
 // (CLIENT_INTROUVABLE); when the file cannot be saved, nothing more than the save's own message
 // (DEDUCTION_NON_ENREGISTREE). Then the session's kitty is as it was.
-[[nodiscard]] std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
+[[nodiscard]]
+std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
                               std::span<float> cagnotte, std::int32_t nbClients, float montant,
                               EnregistreurDeduction& enregistreur);
 

@@ -28,12 +28,11 @@ struct EnregistreurDeTest final : EnregistreurDeduction {
   int appels = 0;
   float vu = -1;
   float depart = 0;
-  Issue enregistrer(float montant, float& cagnotte) override {
+  Bilan enregistrer(float montant) override {
     ++appels;
     vu = montant;
     if (console != nullptr) ecranAvant = console->sortie() + console->erreur();
-    cagnotte = issue == Issue::Enregistree ? depart - montant : cagnotteFichier;
-    return issue;
+    return {issue, issue == Issue::Enregistree ? depart - montant : cagnotteFichier};
   }
 };
 

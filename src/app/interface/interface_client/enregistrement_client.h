@@ -37,14 +37,14 @@ class EnregistrementCagnotte final : public EnregistreurDeduction {
                          const JournalCagnotte& journal);
 
   // Checkout's deduction of `montant`, saved with the cart's operations.
-  Issue enregistrer(float montant, float& cagnotte) override;
+  Bilan enregistrer(float montant) override;
   // The end of the session: the cart's operations, none when the cart is not `paye`. Nothing when
   // checkout's deduction already settled the file (saved, client gone, or the file not savable).
   void enregistrerFinDeSession(bool paye);
 
  private:
-  Issue sauvegarder(bool aLaCaisse, bool paye, float deduction, float& cagnotte);
-  Issue sousVerrou(const VerrouTenu& v, bool aLaCaisse, bool paye, float deduction, float& cagnotte);
+  Bilan sauvegarder(bool aLaCaisse, bool paye, float deduction);
+  Bilan sousVerrou(const VerrouTenu& v, bool aLaCaisse, bool paye, float deduction);
 
   Console& c_;
   DossierDonnees& dossier_;

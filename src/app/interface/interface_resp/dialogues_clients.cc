@@ -2,7 +2,6 @@
 
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/commun/console.h"
-#include "app/core_logic/responsable/operations_clients.h"
 #include "app/interface/interface_resp/saisie_resp.h"
 
 namespace chariot {

@@ -82,7 +82,7 @@ Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::
 
 std::size_t JournalTable::dernier(std::int32_t cle) const {
   for (std::size_t i = n_; i-- > 0;) {
-    if (entrees_[i].vivant && entrees_[i].changement.cle == cle) return i;
+    if (entrees_[i].cle == cle && vivants_[i]) return i;
   }
   return n_;
 }
@@ -92,7 +92,10 @@ bool JournalTable::place() {
   // Drop the cancelled entries, keeping the order of the others.
   std::size_t garde = 0;
   for (std::size_t i = 0; i < n_; ++i) {
-    if (entrees_[i].vivant) entrees_[garde++] = entrees_[i];
+    if (vivants_[i]) {
+      entrees_[garde] = entrees_[i];
+      vivants_[garde++] = true;
+    }
   }
   n_ = garde;
   return n_ < entrees_.size();
@@ -101,7 +104,7 @@ bool JournalTable::place() {
 void JournalTable::noter(const Changement& ch) {
   // An addition is a row of its own: it is appended, with nothing to search for.
   if (ch.operation == Operation::Ajout) {
-    entrees_[n_++] = {ch, true};
+    ajouter(ch);
     return;
   }
   const std::size_t i = dernier(ch.cle);
@@ -110,23 +113,29 @@ void JournalTable::noter(const Changement& ch) {
     case Operation::Ajout:
       break;
     case Operation::Modification:
-      if (trouve && entrees_[i].changement.operation != Operation::Suppression) {
+      if (trouve && entrees_[i].operation != Operation::Suppression) {
         // The row's last change takes the new values: an addition stays an addition.
-        const Operation op = entrees_[i].changement.operation;
-        entrees_[i].changement = ch;
-        entrees_[i].changement.operation = op;
+        const Operation op = entrees_[i].operation;
+        entrees_[i] = ch;
+        entrees_[i].operation = op;
         return;
       }
       break;
     case Operation::Suppression:
-      if (trouve && entrees_[i].changement.operation == Operation::Ajout) {
-        entrees_[i].vivant = false;  // the row the session added: as if it had never been
+      if (trouve && entrees_[i].operation == Operation::Ajout) {
+        vivants_[i] = false;  // the row the session added: as if it had never been
         return;
       }
-      if (trouve && entrees_[i].changement.operation == Operation::Modification) entrees_[i].vivant = false;
+      if (trouve && entrees_[i].operation == Operation::Modification) vivants_[i] = false;
       break;
   }
-  entrees_[n_++] = {ch, true};
+  ajouter(ch);
+}
+
+void JournalTable::ajouter(const Changement& ch) {
+  entrees_[n_] = ch;
+  vivants_[n_] = true;
+  ++n_;
 }
 
 void refuserJournalPlein(Console& c) {

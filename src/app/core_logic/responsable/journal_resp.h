@@ -91,20 +91,16 @@ class JournalTable {
   template <class F>
   void pourChaque(F f) const {
     for (std::size_t i = 0; i < n_; ++i) {
-      if (entrees_[i].vivant) f(entrees_[i].changement);
+      if (vivants_[i]) f(entrees_[i]);
     }
   }
 
  private:
-  struct Entree {
-    Changement changement;
-    bool vivant = true;  // false: cancelled by a later change of the same row
-  };
-
   // Whether one more entry fits, once the cancelled ones are dropped.
   bool place();
   // Notes a change that applied; place() has made room for it.
   void noter(const Changement& ch);
+  void ajouter(const Changement& ch);
   // The index of the last live change of `cle`, or n_ when there is none.
   std::size_t dernier(std::int32_t cle) const;
 
@@ -113,7 +109,8 @@ class JournalTable {
   // modification goes into the key's last addition or modification; a deletion cancels it). The
   // room beyond is for cancelled entries, dropped when it is full.
   static constexpr std::size_t CAPACITE_JOURNAL = 4 * static_cast<std::size_t>(CAPACITE);
-  std::array<Entree, CAPACITE_JOURNAL> entrees_{};
+  std::array<Changement, CAPACITE_JOURNAL> entrees_{};
+  std::array<bool, CAPACITE_JOURNAL> vivants_{};  // false: cancelled by a later change of the same row
   std::size_t n_ = 0;
 };
 

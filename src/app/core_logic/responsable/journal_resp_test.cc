@@ -84,6 +84,14 @@ TableClients clients(std::initializer_list<std::array<std::int32_t, 2>> lignes) 
   return t;
 }
 
+// A client table of CAPACITE rows, numbered from 100.
+TableClients clientsPleins() {
+  TableClients t;
+  for (std::int32_t i = 0; i < CAPACITE; ++i) t.numClient[indice(i)] = 100 + i;
+  t.nbClients = CAPACITE;
+  return t;
+}
+
 std::string texte(const TableClients& t) {
   std::string r;
   for (std::int32_t i = 0; i < t.nbClients; ++i) {
@@ -143,6 +151,9 @@ TEST(JournalResp, ChangementsQuiNeSAppliquentPlus) {
          noter(j, t, Changement::suppression(5));
        },
        clients({{5, 0}, {5, 0}, {6, 0}}), clients({{5, 0}, {6, 0}}), ""},
+      {"an addition to a table another session filled",
+       [](JournalTable& j, TableClients& t) { noter(j, t, Changement::ajoutClient(42)); }, clientsPleins(),
+       clientsPleins(), "Ajout du client 42 non enregistré : le tableau des clients est plein.\n"},
       {"kitty of the file not kept", [](JournalTable& j, TableClients& t) { noter(j, t, Changement::suppression(1)); }, clients({{1, 0}, {8, 1}}),
        clients({{8, 1}}), ""},
   };

@@ -1,6 +1,6 @@
 // The manager's changes to the article table. Each one runs its dialogue (dialogues_articles.h)
-// and then changes the table in memory, noting the change in the session's journal; the file is
-// written when the manager quits.
+// and then changes the table in memory through the session's journal (noterEtAppliquer), which
+// notes the change as it applies it; the file is written when the manager quits.
 #pragma once
 
 #include <cstdint>

@@ -9,10 +9,9 @@ void ajouterClient(Console& c, std::span<std::int32_t> numClient, std::span<floa
                    std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite,
                    JournalTable& journal) {
   std::int32_t nouveau = 0;
-  const bool existant = affichAjoutClient(c, numClient, nbClients, nouveau);
-  // The dialogue has told whether the number is taken; the table decides again, a full table
-  // first, as for the articles, so only one refusal is ever printed.
-  static_cast<void>(existant);
+  // Whether the number is taken the table decides again, a full table first, as for the articles,
+  // so that only one refusal is ever printed.
+  static_cast<void>(affichAjoutClient(c, numClient, nbClients, nouveau));
   switch (journal.noterEtAppliquer(Changement::ajoutClient(nouveau), numClient, cagnotte, etat, nbClients, capacite)) {
     case Application::Appliquee:
     case Application::Absente:

@@ -1,4 +1,5 @@
-// The manager's changes to the client table, in memory; the file is written when the manager quits.
+// The manager's changes to the client table, in memory, made through the session's journal
+// (noterEtAppliquer); the file is written when the manager quits.
 #pragma once
 
 #include <cstdint>

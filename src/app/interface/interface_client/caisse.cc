@@ -17,7 +17,7 @@ bool deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::
                        std::span<float> cagnotte, std::int32_t nbClients, float montant, float aPayer,
                        EnregistreurDeduction& enregistreur) {
   if (montant > aPayer) {
-    c.signaler("\033[31mERREUR : Le montant dépasse le prix total à payer. Impossible de déduire la cagnotte.\033[0m\n ");
+    c.signaler(enRouge<"ERREUR : Le montant dépasse le prix total à payer. Impossible de déduire la cagnotte.", "\n ">);
     return false;
   }
   return deduire_cagnotte(c, numClient, numClients, cagnotte, nbClients, montant, enregistreur) == DEDUCTION_FAITE;
@@ -26,10 +26,10 @@ bool deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::
 
 namespace {
 void refuserClientNonTrouve(Console& c) {
-  c.signaler("\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n ");
+  c.signaler(enRouge<"ERREUR : Client non trouvé. Impossible de déduire la cagnotte.", "\n ">);
 }
 void refuserCagnotteInsuffisante(Console& c) {
-  c.signaler("\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n ");
+  c.signaler(enRouge<"ERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.", "\n ">);
 }
 }  // namespace
 
@@ -63,7 +63,7 @@ std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<cons
       return DEDUCTION_NON_ENREGISTREE;
   }
   k = bilan.cagnotte;
-  c.afficher("\033[32mMontant déduit de la cagnotte avec succès.\033[0m\n");
+  c.afficher(enVert<"Montant déduit de la cagnotte avec succès.">);
   c.afficher("Il vous reste %.2f euros dans votre cagnotte.\n", k);
   return DEDUCTION_FAITE;
 }
@@ -174,7 +174,7 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
       verifFloat(c, montant);
       while (montant < decision.minimum) {
         c.signaler(
-            "\033[31mERREUR : Vous devez déduire suffisamment pour payer l'intégralité du montant dû.\033[0m\n");
+            enRouge<"ERREUR : Vous devez déduire suffisamment pour payer l'intégralité du montant dû.", "\n">);
         c.afficher("Montant minimum à déduire pour payer : %.2f\n", decision.minimum);
         c.afficher("Entrez le montant à déduire de votre cagnotte : ");
         verifFloat(c, montant);

@@ -20,7 +20,7 @@ std::int32_t lireReferenceDuPanier(Console& c, std::span<const std::int32_t> ref
   std::int32_t ref = 0;
   verifInt(c, ref);
   while (trouver_index_article(ref, refPanier, nbLignes) < 0) {
-    c.signaler("\033[31mERREUR : Article non trouvé dans le panier. Veuillez entrer une référence valide :\033[0m ");
+    c.signaler(enRouge<"ERREUR : Article non trouvé dans le panier. Veuillez entrer une référence valide :", " ">);
     verifInt(c, ref);
   }
   return ref;
@@ -29,7 +29,7 @@ std::int32_t lireReferenceDuPanier(Console& c, std::span<const std::int32_t> ref
 // No reference can be on an empty cart: the dialogues go back to the menu instead of asking.
 bool panierVide(Console& c, std::int32_t nbLignes) {
   if (nbLignes > 0) return false;
-  c.signaler("\033[31mERREUR : Le panier est vide.\033[0m\n");
+  c.signaler(enRouge<"ERREUR : Le panier est vide.", "\n">);
   return true;
 }
 
@@ -42,7 +42,7 @@ bool resteFini(Console& c, std::span<const std::int32_t> refPanier, std::span<co
   if (panier_reste_fini(refPanier, quantite, nbLignes, enVue, refArticles, poids, volume, prix, cagnotte)) {
     return true;
   }
-  c.signaler("\033[31mERREUR : Quantité trop grande. Le panier n'a pas été modifié.\033[0m\n");
+  c.signaler(enRouge<"ERREUR : Quantité trop grande. Le panier n'a pas été modifié.", "\n">);
   return false;
 }
 }  // namespace
@@ -55,12 +55,12 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
                                std::int32_t& nbLignes, float volumeVehicule, float chargeMax, float budget,
                                JournalCagnotte& journal) {
   if (nbLignes >= CAPACITE) {
-    c.signaler("\033[31mERREUR : Le panier est plein (%d lignes).\033[0m\n", CAPACITE);
+    c.signaler(enRouge<"ERREUR : Le panier est plein (%d lignes).", "\n">, CAPACITE);
     return;
   }
   // No reference could ever be found: back to the menu instead of asking.
   if (nbArticles <= 0) {
-    c.signaler("\033[31mERREUR : Aucun article disponible.\033[0m\n");
+    c.signaler(enRouge<"ERREUR : Aucun article disponible.", "\n">);
     return;
   }
 
@@ -69,7 +69,7 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
   verifInt(c, ref);
   std::int32_t article = trouver_index_article(ref, refArticles, nbArticles);
   while (article < 0) {
-    c.signaler("\033[31mERREUR : Article non trouvé. Veuillez entrer une référence valide :\033[0m ");
+    c.signaler(enRouge<"ERREUR : Article non trouvé. Veuillez entrer une référence valide :", " ">);
     verifInt(c, ref);
     article = trouver_index_article(ref, refArticles, nbArticles);
   }
@@ -108,7 +108,7 @@ void supprimer_article_du_panier(Console& c, std::span<std::int32_t> refPanier, 
   std::int32_t ref = lireReferenceDuPanier(c, refPanier, nbLignes);
   supprimer_article(refPanier, quantite, nbLignes, ref, numClient, numClients, nbClients, refArticles, prix, cagnotte,
                     journal);
-  c.afficher("\033[32mArticle supprimé du panier avec succès.\033[0m\n");
+  c.afficher(enVert<"Article supprimé du panier avec succès.">);
 }
 
 void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPanier,
@@ -139,7 +139,7 @@ void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPan
     return;
   }
   quantite[indice(ligne)] = nouvelle;
-  c.afficher("\033[32mQuantité modifiée avec succès.\033[0m\n");
+  c.afficher(enVert<"Quantité modifiée avec succès.">);
 }
 
 void reinitialiser_panier(Console& c, std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
@@ -151,7 +151,7 @@ void reinitialiser_panier(Console& c, std::span<std::int32_t> refPanier, std::sp
     supprimer_article(refPanier, quantite, nbLignes, refPanier[0], numClient, numClients, nbClients, refArticles, prix,
                       cagnotte, journal);
   }
-  c.afficher("\033[32mLe panier a été réinitialisé avec succès.\033[0m\n");
+  c.afficher(enVert<"Le panier a été réinitialisé avec succès.">);
 }
 
 }  // namespace chariot

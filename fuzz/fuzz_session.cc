@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/core_logic/client/fichier_clients.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"

@@ -1,5 +1,7 @@
 #include "main/choix_interface.h"
 
+#include "app/core_logic/commun/console.h"
+
 namespace chariot {
 
 std::int32_t choixInterface(Console& c) {

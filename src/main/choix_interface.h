@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Asks until the answer is 1 (manager) or 2 (client), and returns it. What follows the number on
 // its line stays in the input for the next question.
-std::int32_t choixInterface(Console& c);
+[[nodiscard]] std::int32_t choixInterface(Console& c);
 
 }  // namespace chariot

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/core_logic/commun/console.h"
 #include "app/interface/interface_client/session_client.h"
 #include "app/interface/interface_resp/connexion.h"
 #include "app/interface/interface_resp/session_resp.h"

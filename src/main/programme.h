@@ -1,9 +1,9 @@
 // One whole run of the program: the interface choice, that interface once, and why it stopped.
 #pragma once
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // How a run ended.
 enum class FinProgramme {
@@ -19,6 +19,6 @@ enum class FinProgramme {
 FinProgramme executerProgramme(Console& c);
 
 // The exit status of a run that ended so: 0 for a normal end, 1 otherwise.
-int statutDeSortie(FinProgramme fin);
+[[nodiscard]] int statutDeSortie(FinProgramme fin);
 
 }  // namespace chariot

@@ -15,6 +15,8 @@
 //                       screen (a prompt still held in a buffer makes the run time out)
 //   out "..." / err "..."  what the program writes on standard output / standard error, in order
 //   bloc NAME           the out/err lines of blocs/NAME.bloc beside the scenarios folder
+//   bloc NAME "..."     the same, the text given standing for `argument` in the bloc's lines
+//                       `out argument` and `err argument` (one varying line inside a shared piece)
 //   env NAME "..."      the program runs with the environment variable NAME set to this text;
 //                       NO_COLOR, which changes what the program prints, is unset unless given
 //   statut N            the exit status (0 by default)
@@ -119,7 +121,7 @@ std::string litteraux(const std::string& ligne, std::size_t i, const std::string
   return r;
 }
 
-void lire(const fs::path& chemin, Scenario& s, int profondeur);
+void lire(const fs::path& chemin, Scenario& s, int profondeur, const std::optional<std::string>& argument);
 
 // The text of a `lignes FROM TO "..."` line, `i` just after the word: the literal once per number
 // from FROM to TO, each %d replaced by the number.
@@ -165,7 +167,7 @@ std::string blocTexte(std::istream& in, const std::string& ou, int& numero) {
   echec(ou + ": missing 'fin'");
 }
 
-void lire(const fs::path& chemin, Scenario& s, int profondeur) {
+void lire(const fs::path& chemin, Scenario& s, int profondeur, const std::optional<std::string>& argument) {
   if (profondeur > 8) echec("blocs nested too deep");
   std::ifstream in(chemin, std::ios::binary);
   if (!in) echec("cannot read " + chemin.string());
@@ -181,18 +183,23 @@ void lire(const fs::path& chemin, Scenario& s, int profondeur) {
     std::string mot = ligne.substr(i, j == std::string::npos ? std::string::npos : j - i);
     std::string reste = j == std::string::npos ? "" : ligne.substr(ligne.find_first_not_of(" \t", j) == std::string::npos ? ligne.size() : ligne.find_first_not_of(" \t", j));
     while (!reste.empty() && (reste.back() == ' ' || reste.back() == '\t' || reste.back() == '\r')) reste.pop_back();
-    if (mot == "out") {
-      std::string t = litteraux(ligne, j, ou);
-      s.sortie += t;
-      s.fusion += t;
-    } else if (mot == "err") {
-      std::string t = litteraux(ligne, j, ou);
-      s.erreur += t;
+    if (mot == "out" || mot == "err") {
+      std::string t;
+      if (reste == "argument") {
+        if (!argument) echec(ou + ": 'argument' in a bloc given no text");
+        t = *argument;
+      } else {
+        t = litteraux(ligne, j, ou);
+      }
+      (mot == "out" ? s.sortie : s.erreur) += t;
       s.fusion += t;
     } else if (mot == "bloc") {
       // Scenarios stand one folder below tests/scenarios/, beside blocs/.
       fs::path blocs = chemin.parent_path().filename() == "blocs" ? chemin.parent_path() : chemin.parent_path() / ".." / "blocs";
-      lire(blocs / (reste + ".bloc"), s, profondeur + 1);
+      const std::size_t k = reste.find_first_of(" \t");
+      std::optional<std::string> texte;
+      if (k != std::string::npos) texte = litteraux(reste, k, ou);
+      lire(blocs / (reste.substr(0, k) + ".bloc"), s, profondeur + 1, texte);
     } else if (mot == "fichier") {
       s.fichiers[reste] = blocTexte(in, nom, numero);
     } else if (mot == "dossier") {
@@ -389,7 +396,7 @@ int main(int argc, char** argv) {
   if (argc != 3) echec("usage: scenario PROGRAM FILE.scenario");
   std::string programme = fs::absolute(argv[1]).string();
   Scenario s;
-  lire(argv[2], s, 0);
+  lire(argv[2], s, 0, std::nullopt);
 
   bool ok = true;
   fs::path d = preparer(s);

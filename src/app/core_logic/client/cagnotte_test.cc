@@ -25,7 +25,7 @@ TEST(Cagnotte, CreditEtDebitSontUnSeulArrondiEnDoubleGardeEnFloat) {
   };
   for (const auto& k : credits) {
     EXPECT_NE(k.attendu, k.fautif) << k.quoi;
-    EXPECT_EQ(crediter_cagnotte(k.cagnotte, k.montant), k.attendu) << k.quoi;
+    EXPECT_EQ(MouvementCagnotte::credit(k.montant).appliqueA(k.cagnotte), k.attendu) << k.quoi;
   }
 
   const CasMouvement debits[] = {
@@ -35,7 +35,7 @@ TEST(Cagnotte, CreditEtDebitSontUnSeulArrondiEnDoubleGardeEnFloat) {
   };
   for (const auto& k : debits) {
     EXPECT_NE(k.attendu, k.fautif) << k.quoi;
-    EXPECT_EQ(debiter_cagnotte(k.cagnotte, k.montant), k.attendu) << k.quoi;
+    EXPECT_EQ(MouvementCagnotte::debit(k.montant).appliqueA(k.cagnotte), k.attendu) << k.quoi;
   }
 }
 
@@ -65,10 +65,10 @@ TEST(Cagnotte, ChangementDeQuantiteCalculeLEcartEnFloat) {
   };
   for (const auto& k : cas) {
     EXPECT_NE(k.attendu, k.fautif) << k.quoi;
-    EXPECT_EQ(changer_quantite_cagnotte(k.cagnotte, k.prix, k.ancienne, k.nouvelle), k.attendu) << k.quoi;
+    EXPECT_EQ(MouvementCagnotte::changementDeQuantite(k.prix, k.ancienne, k.nouvelle).appliqueA(k.cagnotte), k.attendu) << k.quoi;
   }
   // The same quantity again leaves the kitty exactly as it was.
-  EXPECT_EQ(changer_quantite_cagnotte(0x1.247ae2p+1f, 7.25f, 4, 4), 0x1.247ae2p+1f);
+  EXPECT_EQ(MouvementCagnotte::changementDeQuantite(7.25f, 4, 4).appliqueA(0x1.247ae2p+1f), 0x1.247ae2p+1f);
 }
 
 TEST(Cagnotte, MontantDeLigneEstLeProduitArrondiEnFloat) {

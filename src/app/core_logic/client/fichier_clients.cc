@@ -1,6 +1,7 @@
 #include "app/core_logic/client/fichier_clients.h"
 
 #include "app/core_logic/commun/chargement.h"
+#include "app/core_logic/commun/console.h"
 #include <cstring>
 
 namespace chariot {

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 
 namespace chariot {
+
+class Console;
 
 // Loads the client file of the folder `v` holds into the columns, at most `capacite` rows, read with "%d %f %d". Results
 // and messages as for the article file (fichier_articles.h).
@@ -20,7 +21,7 @@ std::int32_t charger_clients(Console& c, const VerrouTenu& v, std::span<std::int
 // Returns SAUVEGARDE_FAITE when written; SAUVEGARDE_IMPOSSIBLE when it could not be (then "fopen: "
 // and the system's report on standard error, or the refused lock's message, and the file as it
 // was).
-std::int32_t sauvegarde_clients(Console& c, const VerrouTenu& v, std::span<const std::int32_t> numClient,
+[[nodiscard]] std::int32_t sauvegarde_clients(Console& c, const VerrouTenu& v, std::span<const std::int32_t> numClient,
                                 std::span<const float> cagnotte, std::span<const std::int32_t> etat,
                                 std::int32_t nbClients);
 

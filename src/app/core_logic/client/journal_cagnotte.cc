@@ -2,27 +2,13 @@
 
 #include <cmath>
 
-#include "app/core_logic/client/cagnotte.h"
 #include "app/core_logic/commun/format.h"
 
 namespace chariot {
 
-float JournalCagnotte::appliquer(float k, float x) {
-  ecarts_.push_back(x);
-  return crediter_cagnotte(k, x);
-}
-
-// A debit of m is the credit of -m: negating is exact, so the one rounding is the same.
-float JournalCagnotte::crediter(float k, float montant) { return appliquer(k, montant); }
-float JournalCagnotte::debiter(float k, float montant) { return appliquer(k, -montant); }
-
-float JournalCagnotte::changerQuantite(float k, float prix, std::int32_t ancienne, std::int32_t nouvelle) {
-  return debiter(k, ecart_montant(prix, ancienne, nouvelle));
-}
-
 float JournalCagnotte::rejouer(float depart) const {
   float k = depart;
-  for (float x : ecarts_) k = crediter_cagnotte(k, x);
+  for (const MouvementCagnotte& m : mouvements_) k = m.appliqueA(k);
   return k;
 }
 

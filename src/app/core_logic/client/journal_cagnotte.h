@@ -5,31 +5,41 @@
 // not write back the kitty it holds: it applies its own operations again, in order and with the
 // same arithmetic, to the kitty as the file holds it at checkout and at the save.
 //
-// Every cart operation moves the kitty by k <- k + 0.1 × x, one fused rounding (cagnotte.h): x is
-// the line's amount when a line comes in, minus its amount when it goes, minus the difference in
-// amount when its quantity changes. The journal keeps those x, 4 bytes an operation.
+// Every cart operation is one MouvementCagnotte (cagnotte.h); the journal keeps them, 4 bytes an
+// operation. A cart change moves the kitty only through the journal, which applies the move to the
+// column's entry and notes it in the same step.
 #pragma once
 
-#include <cstdint>
 #include <vector>
+
+#include "app/core_logic/client/cagnotte.h"
 
 namespace chariot {
 
 class JournalCagnotte {
  public:
-  // Each applies one cart operation to the kitty `k`, notes it, and returns the new kitty: the
-  // same results as crediter_cagnotte, debiter_cagnotte and changer_quantite_cagnotte.
-  float crediter(float k, float montant);
-  float debiter(float k, float montant);
-  float changerQuantite(float k, float prix, std::int32_t ancienne, std::int32_t nouvelle);
+  // Applies `m` to the kitty `cagnotte` (the client's entry of the column) and notes it.
+  void appliquer(float& cagnotte, MouvementCagnotte m) {
+    cagnotte = m.appliqueA(cagnotte);
+    mouvements_.push_back(m);
+  }
+
+  // The same, only when `accepte(the kitty after m)` holds: the kitty is worked out once, for the
+  // check and for the change. Whether `m` was applied.
+  template <class Accepte>
+  [[nodiscard]] bool appliquerSi(float& cagnotte, MouvementCagnotte m, Accepte accepte) {
+    const float apres = m.appliqueA(cagnotte);
+    if (!accepte(apres)) return false;
+    cagnotte = apres;
+    mouvements_.push_back(m);
+    return true;
+  }
 
   // The kitty `depart` after every operation noted, in order.
-  float rejouer(float depart) const;
+  [[nodiscard]] float rejouer(float depart) const;
 
  private:
-  float appliquer(float k, float x);
-
-  std::vector<float> ecarts_;
+  std::vector<MouvementCagnotte> mouvements_;
 };
 
 // What becomes of the session's kitty operations when they meet the file's kitty at a save.
@@ -50,6 +60,6 @@ struct CagnotteAEnregistrer {
 // them). A result that is not finite leaves `fichier`; a deduction that would leave a kitty below
 // 0 as printed ("%.2f" of -0.01 or less) leaves `fichier` too, since it is made with the credits
 // or not at all.
-CagnotteAEnregistrer cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye, float deduction);
+[[nodiscard]] CagnotteAEnregistrer cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye, float deduction);
 
 }  // namespace chariot

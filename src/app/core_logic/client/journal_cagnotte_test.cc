@@ -28,23 +28,12 @@ TEST(JournalCagnotte, RejouerRefaitLesMemesCalculs) {
     for (int op = 0; op < 60; ++op) {
       const float p = prix(alea);
       const std::int32_t q = quantite(alea), q2 = quantite(alea);
-      switch (op % 3) {
-        case 0:
-          k = journal.crediter(k, montant_ligne(p, q));
-          attendu = crediter_cagnotte(attendu, montant_ligne(p, q));
-          autre = crediter_cagnotte(autre, montant_ligne(p, q));
-          break;
-        case 1:
-          k = journal.debiter(k, montant_ligne(p, q));
-          attendu = debiter_cagnotte(attendu, montant_ligne(p, q));
-          autre = debiter_cagnotte(autre, montant_ligne(p, q));
-          break;
-        default:
-          k = journal.changerQuantite(k, p, q, q2);
-          attendu = changer_quantite_cagnotte(attendu, p, q, q2);
-          autre = changer_quantite_cagnotte(autre, p, q, q2);
-          break;
-      }
+      const MouvementCagnotte m = op % 3 == 0   ? MouvementCagnotte::credit(montant_ligne(p, q))
+                                  : op % 3 == 1 ? MouvementCagnotte::debit(montant_ligne(p, q))
+                                                : MouvementCagnotte::changementDeQuantite(p, q, q2);
+      journal.appliquer(k, m);
+      attendu = m.appliqueA(attendu);
+      autre = m.appliqueA(autre);
       ASSERT_TRUE(memesBits(k, attendu)) << "session " << session << ", operation " << op;
     }
     EXPECT_TRUE(memesBits(journal.rejouer(depart), k));
@@ -52,12 +41,34 @@ TEST(JournalCagnotte, RejouerRefaitLesMemesCalculs) {
   }
 }
 
+// A move refused by its check changes neither the kitty nor the journal; one accepted gives the
+// kitty the check saw, and the replay makes it again.
+TEST(JournalCagnotte, AppliquerSiNeNoteQueCeQuIlApplique) {
+  JournalCagnotte journal;
+  float k = 2.0f;
+  float vu = 0;
+  EXPECT_FALSE(journal.appliquerSi(k, MouvementCagnotte::credit(30.0f), [&](float apres) {
+    vu = apres;
+    return false;
+  }));
+  EXPECT_EQ(vu, 5.0f);
+  EXPECT_EQ(k, 2.0f);
+  EXPECT_EQ(journal.rejouer(7.0f), 7.0f);
+  EXPECT_TRUE(journal.appliquerSi(k, MouvementCagnotte::debit(10.0f), [&](float apres) {
+    vu = apres;
+    return true;
+  }));
+  EXPECT_TRUE(memesBits(k, vu));
+  EXPECT_TRUE(memesBits(journal.rejouer(2.0f), k));
+}
+
 // What a save makes of the kitty in the file. "faute" names the slip each case catches.
 TEST(JournalCagnotte, CagnotteAEnregistrer) {
+  float session = 0;
   JournalCagnotte credit;  // one line of 10.00 came in: +1.00
-  credit.crediter(0.0f, 10.0f);
+  credit.appliquer(session, MouvementCagnotte::credit(10.0f));
   JournalCagnotte enorme;  // a credit that cannot be added to a kitty near the float limit
-  enorme.crediter(0.0f, 3.0e38f);
+  enorme.appliquer(session, MouvementCagnotte::credit(3.0e38f));
   const float max = std::numeric_limits<float>::max();
   const struct {
     const char* faute;

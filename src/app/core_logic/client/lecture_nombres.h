@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Reads an integer of 0 or more into `v`. A refused answer (not a number, below 0, too large for
 // 32 bits) gets the red retry message on standard error, then the rest of its line is dropped and
@@ -23,6 +23,6 @@ void verifFloat(Console& c, float& v);
 // and is read again; after 0 or 1 the rest of the line stays for the next read.
 inline constexpr std::int32_t CLIENT_OUI = 1;
 inline constexpr std::int32_t CLIENT_NON = 0;
-std::int32_t lireOuiNonClient(Console& c);
+[[nodiscard]] std::int32_t lireOuiNonClient(Console& c);
 
 }  // namespace chariot

@@ -25,7 +25,7 @@ struct LigneEnVue {
 // in cart order), and `cagnotte`, the client's kitty after the change, are finite floats. Lines
 // are looked up over the whole article columns, as the recap does, and a line whose reference is
 // not there counts for nothing.
-bool panier_reste_fini(std::span<const std::int32_t> refPanier, std::span<const std::int32_t> quantite,
+[[nodiscard]] bool panier_reste_fini(std::span<const std::int32_t> refPanier, std::span<const std::int32_t> quantite,
                        std::int32_t nbLignes, LigneEnVue enVue, std::span<const std::int32_t> refArticles,
                        std::span<const float> poids, std::span<const float> volume, std::span<const float> prix,
                        float cagnotte);

@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "app/core_logic/client/cagnotte.h"
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/client/totaux_panier.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
@@ -13,7 +13,7 @@ void supprimer_article(std::span<std::int32_t> refPanier, std::span<std::int32_t
                        std::int32_t nbClients, std::span<const std::int32_t> refArticles,
                        std::span<const float> prix, std::span<float> cagnotte,
                        JournalCagnotte& journal) {
-  std::int32_t article = trouver_index_article(ref, refArticles, static_cast<std::int32_t>(refArticles.size()));
+  const std::int32_t article = article_de_ligne(ref, refArticles);
   std::int32_t ligne = trouver_index_article(ref, refPanier, nbLignes);
   assert(ligne >= 0 && "both callers hand only a reference of the cart");
   assert(article >= 0 && "a cart line holds only a reference of the article table");
@@ -27,8 +27,7 @@ void supprimer_article(std::span<std::int32_t> refPanier, std::span<std::int32_t
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   assert(client >= 0 && "the session's client is in the table all session");
-  float& k = cagnotte[indice(client)];
-  k = journal.debiter(k, montant_ligne(prix[indice(article)], quantiteRetiree));
+  journal.appliquer(cagnotte[indice(client)], MouvementCagnotte::debit(montant_ligne(prix[indice(article)], quantiteRetiree)));
 }
 
 }  // namespace chariot

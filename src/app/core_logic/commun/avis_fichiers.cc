@@ -1,5 +1,7 @@
 #include "app/core_logic/commun/avis_fichiers.h"
 
+#include "app/core_logic/commun/console.h"
+
 #include <cstring>
 #include <string>
 

@@ -5,10 +5,11 @@
 
 #include <string_view>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 
 namespace chariot {
+
+class Console;
 
 // At load time: the file could not be read at all, or holds a row that cannot be read; either way
 // the session will not write it back.
@@ -37,7 +38,7 @@ void avertirNonEnregistreSansVerrou(Console& c, const char* chemin);
 // refused lock's message instead; for a success, the warning of a folder not flushed, if any.
 // True when the file was written.
 template <class Rapport>
-bool rendreCompteEcriture(Console& c, FichierDonnees f, const ResultatEcriture& r, Rapport rapport) {
+[[nodiscard]] bool rendreCompteEcriture(Console& c, FichierDonnees f, const ResultatEcriture& r, Rapport rapport) {
   if (r.verrouRefuse) {
     avertirNonEnregistreSansVerrou(c, cheminFichier(f));
     return false;

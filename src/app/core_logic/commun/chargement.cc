@@ -5,16 +5,15 @@
 namespace chariot {
 
 namespace detail {
-bool ouvrirTable(Console& c, const VerrouTenu& v, FichierDonnees f, FichierLu& fichier, Lecture& lecture, Avis avis,
-                 bool& ouvert) {
+OuvertureTable ouvrirTable(Console& c, const VerrouTenu& v, FichierDonnees f, FichierLu& fichier, Lecture& lecture,
+                           Avis avis) {
   const bool bavard = avis == Avis::Donner;
   const char* const chemin = cheminFichier(f);
   const ResultatOuverture r = ouvrirEnLecture(v, f, fichier);
-  ouvert = r.ouverture == Ouverture::Ouverte || r.ouverture == Ouverture::PasUnFichier;
   switch (r.ouverture) {
     case Ouverture::Ouverte:
       lecture = Lecture::Entiere;
-      return true;
+      return OuvertureTable::Lisible;
     case Ouverture::Absente:
     case Ouverture::Impossible:
       lecture = r.ouverture == Ouverture::Absente ? Lecture::Entiere : Lecture::Incomplete;
@@ -22,13 +21,13 @@ bool ouvrirTable(Console& c, const VerrouTenu& v, FichierDonnees f, FichierLu& f
         c.signaler("fopen: %s\n", std::strerror(r.erreur));
         if (lecture == Lecture::Incomplete) avertirFichierIllisible(c, chemin);
       }
-      return false;
+      return OuvertureTable::NonOuvert;
     case Ouverture::PasUnFichier:
       if (bavard) avertirFichierIllisible(c, chemin);
       lecture = Lecture::Incomplete;
-      return false;
+      return OuvertureTable::SansLignes;
   }
-  return false;
+  return OuvertureTable::NonOuvert;
 }
 }  // namespace detail
 

@@ -12,15 +12,19 @@
 namespace chariot {
 
 namespace detail {
-// Opens `f` for a load: true with `fichier` ready for a regular file, false when the file is
-// missing, cannot be opened, or is not a regular file (a directory, a device, a pipe). Then
-// `lecture` and the
-// messages are already settled: "fopen: " and the system's report when it cannot be opened, the
-// warning that it could not be read when it exists but cannot be read (all silent with
-// Avis::Taire); a missing file counts as read whole. `ouvert` tells whether the open itself
-// succeeded (a file that is not regular gives no descriptor, but no "fopen" either).
-bool ouvrirTable(Console& c, const VerrouTenu& v, FichierDonnees f, FichierLu& fichier, Lecture& lecture, Avis avis,
-                bool& ouvert);
+// How a table file opened for a load.
+enum class OuvertureTable {
+  Lisible,    // a regular file, `fichier` ready
+  SansLignes, // opened, but not a regular file (a directory, a device, a pipe): no row, no "fopen"
+  NonOuvert,  // missing, or the open failed
+};
+
+// Opens `f` for a load. Unless the file is Lisible, `lecture` and the messages are already
+// settled: "fopen: " and the system's report when it cannot be opened, the warning that it could
+// not be read when it exists but cannot be read (all silent with Avis::Taire); a missing file
+// counts as read whole.
+[[nodiscard]] OuvertureTable ouvrirTable(Console& c, const VerrouTenu& v, FichierDonnees f, FichierLu& fichier,
+                                         Lecture& lecture, Avis avis);
 }  // namespace detail
 
 // Reads the rows of `f`, in the folder whose lock `v` holds, until its end: `lireLigne(lecteur, ligne)` reads one row's numbers
@@ -37,9 +41,15 @@ std::int32_t chargerTable(Console& c, const VerrouTenu& v, FichierDonnees f, std
                           Lecture& lecture, LireLigne lireLigne, Stocker stocker, Avis avis = Avis::Donner) {
   const bool bavard = avis == Avis::Donner;
   const char* const chemin = cheminFichier(f);
-  bool ouvert = false;
   FichierLu fichier;
-  if (!detail::ouvrirTable(c, v, f, fichier, lecture, avis, ouvert)) return ouvert ? 0 : FICHIER_NON_OUVERT;
+  switch (detail::ouvrirTable(c, v, f, fichier, lecture, avis)) {
+    case detail::OuvertureTable::Lisible:
+      break;
+    case detail::OuvertureTable::SansLignes:
+      return 0;
+    case detail::OuvertureTable::NonOuvert:
+      return FICHIER_NON_OUVERT;
+  }
   Lecteur lecteur(fichier);
   std::int32_t n = 0;
   lecture = Lecture::Entiere;

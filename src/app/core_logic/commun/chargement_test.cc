@@ -46,12 +46,6 @@ std::string articles(int n) {
 // Each test in a fresh directory with an empty donnee/; the console's standard error goes to a file.
 class Chargement : public DossierDeTravail {
  protected:
-  void SetUp() override {
-    DossierDeTravail::SetUp();
-  }
-  void TearDown() override {
-    DossierDeTravail::TearDown();
-  }
   static void ecrire(const char* chemin, const std::string& texte) { std::ofstream(chemin, std::ios::binary) << texte; }
   // Runs `charger` with a console whose standard error is kept in `erreurs_`; returns its result.
   template <class Charger>

@@ -17,12 +17,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "app/core_logic/commun/couleurs.h"
 #include "app/core_logic/commun/format.h"
 #include "app/core_logic/commun/lecteur.h"
 
@@ -144,16 +146,14 @@ class Console final : private Lecteur::AvantAttente {
   template <class... A>
   void alerter(FormatDe<A...> f, const A&... args) {
     Texte t;
-    if (alertesEnRouge_) t.ajouter("\033[31m");
+    if (alertesEnRouge_) t.ajouter(ROUGE);
     t.ecrire<A...>(f, args...);
-    t.ajouter(alertesEnRouge_ ? "\033[0m\n" : "\n");
+    if (alertesEnRouge_) t.ajouter(FIN_COULEUR);
+    t.ajouter("\n");
     signalerTexte(t.contenu());
   }
   // The client interface asks for its alerts in red.
   void alertesEnRouge(bool oui) { alertesEnRouge_ = oui; }
-  // Around a save: a screen that closes meanwhile stops the program only once the save is done
-  // (EcranFerme is thrown by the call with false).
-  void differerEcranFerme(bool oui) { sortie_.differerFermeture(oui); }
   // While the data lock is held, nothing reaches the screen: a terminal paused with Ctrl-S would
   // otherwise hold the lock, and every session of the shop with it. What is written meanwhile
   // goes out, in the same order, at finRetenue(), which may throw EcranFerme as any write may.
@@ -175,9 +175,9 @@ class Console final : private Lecteur::AvantAttente {
   // The reads of C's formatted input on standard input. Each returns false when what stands there
   // is not a value of its kind (nothing is stored then, and the caller decides what to drop), and
   // throws FinDeSaisie when the input ends first.
-  bool lireEntier(std::int32_t& v) { return verifier(entree_.lireEntier(v)); }
-  bool lireReel(float& v) { return verifier(entree_.lireReel(v)); }
-  bool lireDouble(double& v) { return verifier(entree_.lireDouble(v)); }
+  [[nodiscard]] bool lireEntier(std::int32_t& v) { return verifier(entree_.lireEntier(v)); }
+  [[nodiscard]] bool lireReel(float& v) { return verifier(entree_.lireReel(v)); }
+  [[nodiscard]] bool lireDouble(double& v) { return verifier(entree_.lireDouble(v)); }
   // A word, of which only the first `garder` bytes are kept (see Lecteur::lireMot).
   void lireMot(std::string& mot, std::size_t garder) { verifier(entree_.lireMot(mot, garder)); }
   // Drops the rest of the current line, its line end included.
@@ -187,6 +187,8 @@ class Console final : private Lecteur::AvantAttente {
   int descripteurEntree() const { return fdEntree_; }
 
  private:
+  friend class EcranFermeDiffere;
+  void differerEcranFerme(bool oui) { sortie_.differerFermeture(oui); }
   void avantAttente() override { vider(); }
   void afficherSansCouleurs(std::string_view format, std::initializer_list<Argument> args);
   bool verifier(Lu r) {
@@ -202,6 +204,25 @@ class Console final : private Lecteur::AvantAttente {
   Ecran erreur_;
   Retenue retenue_;
   Lecteur entree_;
+};
+
+// Made around a save: while it lives, a screen that closes is noted instead of thrown, so that the
+// save goes to its end; at its end the program stops (EcranFerme) if the screen closed meanwhile.
+// Left by an exception, it throws nothing more: the program is ending already.
+class EcranFermeDiffere {
+ public:
+  explicit EcranFermeDiffere(Console& c) : c_(c), exceptions_(std::uncaught_exceptions()) {
+    c_.differerEcranFerme(true);
+  }
+  EcranFermeDiffere(const EcranFermeDiffere&) = delete;
+  EcranFermeDiffere& operator=(const EcranFermeDiffere&) = delete;
+  ~EcranFermeDiffere() noexcept(false) {
+    if (std::uncaught_exceptions() == exceptions_) c_.differerEcranFerme(false);
+  }
+
+ private:
+  Console& c_;
+  int exceptions_;
 };
 
 }  // namespace chariot

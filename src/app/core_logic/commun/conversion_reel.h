@@ -10,7 +10,7 @@ namespace chariot {
 // The nearest float (convertirReel) or double (convertirDouble) to the text, a tie to the even
 // one; infinite above the largest value, 0 or a subnormal below the smallest: exactly strtof's and
 // strtod's result on the same text, which ends with a NUL byte.
-float convertirReel(const char* texte);
+[[nodiscard]] float convertirReel(const char* texte);
 double convertirDouble(const char* texte);
 
 }  // namespace chariot

@@ -30,5 +30,16 @@ TEST(Couleurs, SeulesLesTroisSequencesDesMessagesSontRetirees) {
   for (const auto& [texte, attendu] : cas) EXPECT_EQ(filtre(texte), attendu) << texte;
 }
 
+// The messages joined when the program is built: each sequence where the terminal needs it, and
+// nothing but the text and its end once the colours are left out.
+TEST(Couleurs, MessagesJoints) {
+  const std::string_view rouge = enRouge<"ERREUR : x (%d) :", " ">;
+  const std::string_view vert = enVert<"Succès.">;
+  EXPECT_EQ(rouge, "\033[31mERREUR : x (%d) :\033[0m ");
+  EXPECT_EQ(vert, "\033[32mSuccès.\033[0m\n");
+  EXPECT_EQ(filtre(rouge), "ERREUR : x (%d) : ");
+  EXPECT_EQ(filtre(vert), "Succès.\n");
+}
+
 }  // namespace
 }  // namespace chariot

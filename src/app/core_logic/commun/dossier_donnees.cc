@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "app/core_logic/commun/avis_fichiers.h"
+#include "app/core_logic/commun/console.h"
 
 namespace chariot {
 
@@ -280,8 +281,10 @@ ResultatEcriture ecrireFichier(const VerrouTenu& v, FichierDonnees f, std::strin
     case EtatVerrou::SansVerrou:
       break;
   }
-  r.erreur = ecrireAtomiquement(AccesVerrou::disque(v), AccesVerrou::dossier(v), nomFichier(f), contenu, modeNouveau,
-                                &r.bilan);
+  const IssueEcriture e =
+      ecrireAtomiquement(AccesVerrou::disque(v), AccesVerrou::dossier(v), nomFichier(f), contenu, modeNouveau);
+  r.erreur = e.erreur;
+  r.bilan = e.bilan;
   return r;
 }
 

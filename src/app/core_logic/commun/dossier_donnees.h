@@ -30,12 +30,13 @@
 #include <functional>
 #include <string_view>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/disque.h"
 #include "app/core_logic/commun/ecriture_atomique.h"
 #include "app/core_logic/commun/lecteur.h"
 
 namespace chariot {
+
+class Console;
 
 // The three data files.
 enum class FichierDonnees {
@@ -154,7 +155,7 @@ struct ResultatOuverture {
 };
 
 // Opens `f` for reading in the folder `v` holds; never waits on a pipe in its place.
-ResultatOuverture ouvrirEnLecture(const VerrouTenu& v, FichierDonnees f, FichierLu& fichier);
+[[nodiscard]] ResultatOuverture ouvrirEnLecture(const VerrouTenu& v, FichierDonnees f, FichierLu& fichier);
 
 // How a write of a data file went.
 struct ResultatEcriture {
@@ -166,6 +167,7 @@ struct ResultatEcriture {
 
 // Replaces `f` whole with `contenu` (ecrireAtomiquement) in the folder `v` holds, during a save
 // unit; a new file gets `modeNouveau` less the umask. Nothing is written when the lock was refused.
+[[nodiscard]]
 ResultatEcriture ecrireFichier(const VerrouTenu& v, FichierDonnees f, std::string_view contenu, mode_t modeNouveau);
 
 }  // namespace chariot

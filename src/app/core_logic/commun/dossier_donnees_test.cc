@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "app/core_logic/commun/console.h"
 #include "outils/dossier_de_travail.h"
 
 namespace chariot {

@@ -123,10 +123,10 @@ int ecrireEnPlace(Disque& disque, int dossier, const char* nom, std::string_view
 
 }  // namespace
 
-int ecrireAtomiquement(Disque& disque, int dossierDonne, const char* nomDonne, std::string_view contenu,
-                       mode_t modeNouveau, BilanEcriture* bilan) {
-  BilanEcriture bilanLocal;
-  BilanEcriture& b = bilan != nullptr ? *bilan : bilanLocal;
+namespace {
+// The errno of the first failure, or 0; `b` says how a save that succeeded went.
+int ecrire(Disque& disque, int dossierDonne, const char* nomDonne, std::string_view contenu, mode_t modeNouveau,
+           BilanEcriture& b) {
   b = BilanEcriture{};
 
   std::string cible;
@@ -215,6 +215,15 @@ int ecrireAtomiquement(Disque& disque, int dossierDonne, const char* nomDonne, s
   errno = 0;
   if (disque.synchroniser(dossier) != 0) b.dossierSynchronise = false;
   return 0;
+}
+
+}  // namespace
+
+IssueEcriture ecrireAtomiquement(Disque& disque, int dossier, const char* nom, std::string_view contenu,
+                                    mode_t modeNouveau) {
+  IssueEcriture r;
+  r.erreur = ecrire(disque, dossier, nom, contenu, modeNouveau, r.bilan);
+  return r;
 }
 
 }  // namespace chariot

@@ -31,17 +31,24 @@ struct BilanEcriture {
                                     // the change may not outlive a power cut
 };
 
+// What became of a save: `erreur` 0 when the file was replaced (then `bilan` says how), or the
+// errno of the first failure.
+struct IssueEcriture {
+  int erreur = 0;
+  BilanEcriture bilan;
+};
+
 // Writes `contenu` as the whole new contents of the file `nom` of the folder `dossier`. A link is
 // followed: the file it leads to is replaced and the link stays. An existing target keeps its
 // permission bits (and its owner when the system allows it); a new one gets `modeNouveau` less the
-// umask. Returns 0 when the file was replaced (then `bilan`, when given, says how), or the errno of
-// the first failure: the target exists but cannot be opened for writing (checked before anything
-// is written), it is not a regular file (EINVAL), the temporary file cannot be made (a missing
-// folder, a read-only file system, or a folder that refuses new files for a target that does not
-// exist yet), or a write, flush, close or rename failed (a full disk). The target is then
+// umask. Fails, with the errno of the first failure, when the target exists but cannot be opened
+// for writing (checked before anything is written), it is not a regular file (EINVAL), the
+// temporary file cannot be made (a missing folder, a read-only file system, or a folder that
+// refuses new files for a target that does not exist yet), or a write, flush, close or rename
+// failed (a full disk). The target is then
 // unchanged and nothing is left behind; only a failure in the middle of a save in place can leave
 // it changed. Every call goes through `disque`.
-int ecrireAtomiquement(Disque& disque, int dossier, const char* nom, std::string_view contenu, mode_t modeNouveau,
-                       BilanEcriture* bilan = nullptr);
+[[nodiscard]] IssueEcriture ecrireAtomiquement(Disque& disque, int dossier, const char* nom,
+                                                  std::string_view contenu, mode_t modeNouveau);
 
 }  // namespace chariot

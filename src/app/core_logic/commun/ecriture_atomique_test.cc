@@ -118,14 +118,14 @@ class DisquePanne final : public Disque {
 
 // The save of `chemin` ("folder/name"), through a descriptor of its folder as the data folder makes
 // it.
-int ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t mode, Disque& disque = disqueReel(),
-                       BilanEcriture* bilan = nullptr) {
+IssueEcriture ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t mode,
+                                    Disque& disque = disqueReel()) {
   const std::string texte = chemin;
   const std::size_t barre = texte.rfind('/');
   const std::string dossier = barre == std::string::npos ? "." : texte.substr(0, barre);
   const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int r = chariot::ecrireAtomiquement(disque, fd, texte.substr(barre + 1).c_str(), contenu, mode, bilan);
+  if (fd < 0) return {errno, {}};
+  const IssueEcriture r = chariot::ecrireAtomiquement(disque, fd, texte.substr(barre + 1).c_str(), contenu, mode);
   ::close(fd);
   return r;
 }
@@ -177,7 +177,7 @@ TEST_F(EcritureAtomique, ChaqueAppelEnPanneLaisseLAncienFichier) {
     DisquePanne d;
     d.panne = k.appel;
     d.erreur = k.erreur;
-    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), k.erreur);
+    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, k.erreur);
     EXPECT_EQ(lire(CIBLE), ANCIEN);
     EXPECT_EQ(modeDe(CIBLE), 0640u);
     EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
@@ -195,7 +195,7 @@ TEST_F(EcritureAtomique, ChaqueAppelEnPanneNeCreeRien) {
     DisquePanne d;
     d.panne = a;
     d.erreur = ENOSPC;
-    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), ENOSPC);
+    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, ENOSPC);
     EXPECT_TRUE(contenuDossier().empty());
   }
 }
@@ -209,7 +209,7 @@ TEST_F(EcritureAtomique, PanneSansErrnoResteUnEchec) {
     DisquePanne d;
     d.panne = a;
     d.errnoVide = true;
-    EXPECT_NE(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), 0);
+    EXPECT_NE(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, 0);
     EXPECT_EQ(lire(CIBLE), ANCIEN);
     EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
   }
@@ -225,7 +225,7 @@ TEST_F(EcritureAtomique, EcrituresPartiellesEtDisquePleinEnCours) {
   DisquePanne morceaux;
   morceaux.morceau = 4093;
   morceaux.interruptions = 3;
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, gros, 0666, morceaux), 0);
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, gros, 0666, morceaux).erreur, 0);
   EXPECT_EQ(lire(CIBLE), gros);
 
   ecrire(CIBLE, ANCIEN, 0644);
@@ -234,7 +234,7 @@ TEST_F(EcritureAtomique, EcrituresPartiellesEtDisquePleinEnCours) {
   plein.panne = Appel::Ecrire;
   plein.ecrituresAvantPanne = 5;
   plein.erreur = ENOSPC;
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, gros, 0666, plein), ENOSPC);
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, gros, 0666, plein).erreur, ENOSPC);
   EXPECT_EQ(lire(CIBLE), ANCIEN);
   EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
 
@@ -242,7 +242,7 @@ TEST_F(EcritureAtomique, EcrituresPartiellesEtDisquePleinEnCours) {
   struct Zero final : Disque {
     ssize_t ecrire(int, const void*, size_t) override { return 0; }
   } zero;
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, zero), ENOSPC);
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, zero).erreur, ENOSPC);
   EXPECT_EQ(lire(CIBLE), ANCIEN);
   EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
 }
@@ -251,7 +251,7 @@ TEST_F(EcritureAtomique, EcrituresPartiellesEtDisquePleinEnCours) {
 TEST_F(EcritureAtomique, SuppressionEnPanneSansEffetSurUneSauvegardeReussie) {
   DisquePanne d;
   d.panne = Appel::Supprimer;
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), 0);
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, 0);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
   EXPECT_EQ(d.appels.count(Appel::Supprimer), 0u);
   EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
@@ -261,7 +261,7 @@ TEST_F(EcritureAtomique, ModeGardeOuNouveauMoinsUmask) {
   // An existing file keeps its bits, whatever the umask and the mode asked.
   ecrire(CIBLE, ANCIEN, 0604);
   ::umask(077);
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0600), 0);
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0600).erreur, 0);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
   EXPECT_EQ(modeDe(CIBLE), 0604u);
 
@@ -272,7 +272,7 @@ TEST_F(EcritureAtomique, ModeGardeOuNouveauMoinsUmask) {
     SCOPED_TRACE(testing::Message() << "umask " << std::oct << k.umask << " mode " << k.demande);
     fs::remove(CIBLE);
     ::umask(k.umask);
-    ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, k.demande), 0);
+    ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, k.demande).erreur, 0);
     EXPECT_EQ(modeDe(CIBLE), k.obtenu);
     EXPECT_EQ(lire(CIBLE), NOUVEAU);
   }
@@ -293,7 +293,7 @@ TEST_F(EcritureAtomique, GroupeGardeSansLeProprietaire) {
       return Disque::changerProprietaire(fd, uid, gid);
     }
   } d;
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), 0);
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, 0);
   struct stat st {};
   ASSERT_EQ(::stat(CIBLE, &st), 0);
   EXPECT_EQ(st.st_gid, groupe);
@@ -307,7 +307,7 @@ TEST_F(EcritureAtomique, LienEcritAuTravers) {
   ecrire("ailleurs/vrai.txt", ANCIEN, 0640);
   fs::create_symlink("../ailleurs/vrai.txt", "donnee/lien1");
   fs::create_symlink("lien1", CIBLE);
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666), 0);
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666).erreur, 0);
   EXPECT_TRUE(fs::is_symlink(CIBLE));
   EXPECT_TRUE(fs::is_symlink("donnee/lien1"));
   EXPECT_EQ(lire("ailleurs/vrai.txt"), NOUVEAU);
@@ -317,7 +317,7 @@ TEST_F(EcritureAtomique, LienEcritAuTravers) {
 
   fs::remove(CIBLE);
   fs::create_symlink(dossier_ / "ailleurs/neuf.txt", CIBLE);
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0600), 0);
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0600).erreur, 0);
   EXPECT_TRUE(fs::is_symlink(CIBLE));
   EXPECT_EQ(lire("ailleurs/neuf.txt"), NOUVEAU);
   EXPECT_EQ(modeDe("ailleurs/neuf.txt"), 0600u);
@@ -327,23 +327,23 @@ TEST_F(EcritureAtomique, CiblesImpossibles) {
   // A loop of links, a directory, a pipe and a missing folder: refused, nothing made or changed.
   fs::create_symlink("b", "donnee/a");
   fs::create_symlink("a", "donnee/b");
-  EXPECT_EQ(ecrireAtomiquement("donnee/a", NOUVEAU, 0666), ELOOP);
+  EXPECT_EQ(ecrireAtomiquement("donnee/a", NOUVEAU, 0666).erreur, ELOOP);
 
   fs::create_directory(CIBLE);
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666), EISDIR);
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666).erreur, EISDIR);
   EXPECT_TRUE(fs::is_directory(CIBLE));
   fs::remove(CIBLE);
 
   ASSERT_EQ(::mkfifo(CIBLE, 0644), 0);
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666), ENXIO);  // nobody reads it
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666).erreur, ENXIO);  // nobody reads it
   const int lecteur = ::open(CIBLE, O_RDONLY | O_NONBLOCK);
   ASSERT_GE(lecteur, 0);
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666), EINVAL);  // read, but not a file to replace
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666).erreur, EINVAL);  // read, but not a file to replace
   ::close(lecteur);
   EXPECT_TRUE(fs::is_fifo(CIBLE));
   EXPECT_EQ(contenuDossier(), (std::set<std::string>{"a", "b", "f.txt"}));
 
-  EXPECT_EQ(ecrireAtomiquement("absent/f.txt", NOUVEAU, 0666), ENOENT);
+  EXPECT_EQ(ecrireAtomiquement("absent/f.txt", NOUVEAU, 0666).erreur, ENOENT);
   EXPECT_FALSE(fs::exists("absent"));
 }
 
@@ -361,7 +361,7 @@ TEST_F(EcritureAtomique, TemporaireAbandonneBalaye) {
   const int tenu = ::open("donnee/.f.txt.chariot-EnCour", O_RDONLY);
   ASSERT_GE(tenu, 0);
   ASSERT_EQ(::flock(tenu, LOCK_EX | LOCK_NB), 0);
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666), 0);
+  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666).erreur, 0);
   ::close(tenu);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
   std::set<std::string> attendu = aGarder;
@@ -381,9 +381,9 @@ TEST_F(EcritureAtomique, DossierSansCreationEcritEnPlace) {
       DisquePanne d;
       d.panne = Appel::Creer;
       d.erreur = erreur;
-      BilanEcriture bilan;
-      ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d, &bilan), 0);
-      EXPECT_TRUE(bilan.enPlace);
+      const IssueEcriture ecriture = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d);
+      ASSERT_EQ(ecriture.erreur, 0);
+      EXPECT_TRUE(ecriture.bilan.enPlace);
       EXPECT_EQ(lire(CIBLE), NOUVEAU);
       EXPECT_EQ(modeDe(CIBLE), 0640u);
       EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
@@ -395,14 +395,14 @@ TEST_F(EcritureAtomique, DossierSansCreationEcritEnPlace) {
     DisquePanne d;
     d.panne = Appel::Creer;
     d.erreur = erreur;
-    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), erreur);
+    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, erreur);
     EXPECT_EQ(lire(CIBLE), ANCIEN);
   }
   fs::remove(CIBLE);
   DisquePanne d;
   d.panne = Appel::Creer;
   d.erreur = EACCES;
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), EACCES);
+  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, EACCES);
   EXPECT_TRUE(contenuDossier().empty());
 }
 
@@ -421,7 +421,7 @@ TEST_F(EcritureAtomique, EcritureEnPlaceVerifiee) {
     d.panne = k.appel;
     d.erreur = k.erreur;
     d.ouverturesAvantPanne = 1;  // the open that checks the target comes first
-    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d), k.erreur);
+    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, k.erreur);
     fs::remove("donnee/autre-nom");
   }
 }
@@ -443,7 +443,7 @@ TEST_F(EcritureAtomique, EnPlaceCompleteDeFinsDeLigneAvantDeCouper) {
     ecrire(CIBLE, ancien, 0640);
     ASSERT_EQ(::link(CIBLE, "donnee/autre-nom"), 0);
     Coupe d;
-    ASSERT_EQ(ecrireAtomiquement(CIBLE, nouveau, 0666, d), 0);
+    ASSERT_EQ(ecrireAtomiquement(CIBLE, nouveau, 0666, d).erreur, 0);
     const std::size_t longueur = std::max(ancien.size(), nouveau.size());
     EXPECT_EQ(d.avantCoupe, nouveau + std::string(longueur - nouveau.size(), '\n'));
     EXPECT_EQ(lire(CIBLE), nouveau);
@@ -456,9 +456,9 @@ TEST_F(EcritureAtomique, LiensMaterielsRestentUnFichier) {
   ecrire(CIBLE, ANCIEN, 0640);
   fs::create_directory("sauvegarde");
   ASSERT_EQ(::link(CIBLE, "sauvegarde/f.txt"), 0);
-  BilanEcriture bilan;
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, disqueReel(), &bilan), 0);
-  EXPECT_TRUE(bilan.enPlace);
+  const IssueEcriture ecriture = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, disqueReel());
+  ASSERT_EQ(ecriture.erreur, 0);
+  EXPECT_TRUE(ecriture.bilan.enPlace);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
   EXPECT_EQ(lire("sauvegarde/f.txt"), NOUVEAU);
   EXPECT_EQ(fs::hard_link_count(CIBLE), 2u);
@@ -471,15 +471,15 @@ TEST_F(EcritureAtomique, DossierNonSynchroniseSignale) {
   DisquePanne d;
   d.panne = Appel::Synchroniser;
   d.synchronisationsAvantPanne = 1;
-  BilanEcriture bilan;
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d, &bilan), 0);
-  EXPECT_FALSE(bilan.dossierSynchronise);
-  EXPECT_FALSE(bilan.enPlace);
+  const IssueEcriture ecriture = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d);
+  ASSERT_EQ(ecriture.erreur, 0);
+  EXPECT_FALSE(ecriture.bilan.dossierSynchronise);
+  EXPECT_FALSE(ecriture.bilan.enPlace);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
 
-  BilanEcriture normal;
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, ANCIEN, 0666, disqueReel(), &normal), 0);
-  EXPECT_TRUE(normal.dossierSynchronise);
+  const IssueEcriture normal = ecrireAtomiquement(CIBLE, ANCIEN, 0666, disqueReel());
+  ASSERT_EQ(normal.erreur, 0);
+  EXPECT_TRUE(normal.bilan.dossierSynchronise);
 }
 
 }  // namespace

@@ -49,6 +49,15 @@ consteval Genre genreDe() {
 // Called only when a format does not match its arguments; being non-constexpr, it stops the build.
 void formatInvalide(const char* raison);
 
+// Whether `f` holds no '%'. A loop rather than find: the texts joined when the program is built
+// (couleurs.h) are searched in place, where a sanitized build cannot compare their address.
+consteval bool sansPourcent(std::string_view f) {
+  for (char c : f) {
+    if (c == '%') return false;
+  }
+  return true;
+}
+
 consteval void verifierFormat(std::string_view f, std::initializer_list<Genre> genres) {
   const Genre* g = genres.begin();
   for (std::size_t i = 0; i < f.size(); ++i) {
@@ -85,7 +94,7 @@ class Format {
   template <class S>
     requires std::is_convertible_v<const S&, std::string_view>
   consteval Format(const S& texte)  // implicit: meant to convert from a literal
-      : texte_(texte), telQuel_(texte_.find('%') == std::string_view::npos) {
+      : texte_(texte), telQuel_(detail::sansPourcent(texte_)) {
     detail::verifierFormat(texte_, {detail::genreDe<A>()...});
   }
   constexpr std::string_view texte() const { return texte_; }

@@ -92,4 +92,9 @@ class Lecteur {
   std::array<char, 65536> tampon_;
 };
 
+// A word as a C string holds it: up to its first NUL byte.
+inline void couperAuZero(std::string& mot) {
+  if (auto zero = mot.find('\0'); zero != std::string::npos) mot.resize(zero);
+}
+
 }  // namespace chariot

@@ -1,6 +1,7 @@
 #include "app/core_logic/responsable/fichier_articles.h"
 
 #include "app/core_logic/commun/chargement.h"
+#include "app/core_logic/commun/console.h"
 
 namespace chariot {
 

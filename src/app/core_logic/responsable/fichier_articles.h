@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 
 namespace chariot {
+
+class Console;
 
 // Loads the article file of the folder `v` holds into the columns, at most `capacite` rows, read with "%d %f %f %f" (a row
 // is the next four numbers, whatever the spacing). Returns the number of rows loaded, or FICHIER_NON_OUVERT when
@@ -21,8 +22,9 @@ std::int32_t chargementArticles(Console& c, const VerrouTenu& v, std::span<std::
 
 // Replaces the article file with rows 0 to nbArticles-1, each "\t %d\t  %.2f\t %.2f\t %.2f\n",
 // during a save unit. Returns SAUVEGARDE_FAITE when written; SAUVEGARDE_IMPOSSIBLE when it could
-// not be (then "\n Problème ouverture ficher\n" on standard error, or the refused lock's message,
+// not be (then the open-problem message on standard error, or the refused lock's message,
 // and the file as it was).
+[[nodiscard]]
 std::int32_t sauvegardArticles(Console& c, const VerrouTenu& v, std::span<const std::int32_t> ref, std::span<const float> poids,
                                std::span<const float> volume, std::span<const float> prix,
                                std::int32_t nbArticles);

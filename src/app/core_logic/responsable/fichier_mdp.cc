@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/core_logic/commun/avis_fichiers.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/format.h"
 #include "app/core_logic/commun/lecteur.h"
 #include "app/core_logic/responsable/cesar.h"
@@ -30,20 +31,16 @@ class Debut final : public Lecteur::Source {
 };
 }  // namespace
 
-void couperAuZero(std::string& mot) {
-  if (auto zero = mot.find('\0'); zero != std::string::npos) mot.resize(zero);
-}
-
-bool lireFichierMDP(const VerrouTenu& v, std::string& stocke, std::int32_t& decalage) {
+std::optional<MotDePasseStocke> lireFichierMDP(const VerrouTenu& v) {
   FichierLu fichier;
-  if (ouvrirEnLecture(v, FichierDonnees::MotDePasse, fichier).ouverture != Ouverture::Ouverte) return false;
+  if (ouvrirEnLecture(v, FichierDonnees::MotDePasse, fichier).ouverture != Ouverture::Ouverte) return std::nullopt;
   // One byte past the limit tells a file that goes on beyond it.
   char debut[LONGUEUR_MAX_FICHIER_MDP + 1];
   std::size_t n = 0;
   while (n < sizeof debut) {
     const ssize_t k = fichier.lire(debut + n, sizeof debut - n);
     if (k < 0 && errno == EINTR) continue;
-    if (k < 0) return false;
+    if (k < 0) return std::nullopt;
     if (k == 0) break;
     n += static_cast<std::size_t>(k);
   }
@@ -51,12 +48,13 @@ bool lireFichierMDP(const VerrouTenu& v, std::string& stocke, std::int32_t& deca
   if (auDela) n = LONGUEUR_MAX_FICHIER_MDP;
   Debut source(debut, n);
   Lecteur lecteur(source);
-  if (lecteur.lireMot(stocke) != Lu::Oui || lecteur.lireEntier(decalage) != Lu::Oui) return false;
+  MotDePasseStocke stocke;
+  if (lecteur.lireMot(stocke.chiffre) != Lu::Oui || lecteur.lireEntier(stocke.decalage) != Lu::Oui) return std::nullopt;
   // The shift must end within the limit: when the file goes on beyond it, a byte after the shift
   // has to be there to show that neither it nor the word were cut.
-  if (auDela && !lecteur.aDuTexte()) return false;
-  couperAuZero(stocke);
-  return true;
+  if (auDela && !lecteur.aDuTexte()) return std::nullopt;
+  couperAuZero(stocke.chiffre);
+  return stocke;
 }
 
 std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage) {
@@ -66,13 +64,11 @@ std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32
 }
 
 std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp) {
-  std::string stocke;
-  std::int32_t decalage = 0;
-  bool lu = false;
+  std::optional<MotDePasseStocke> stocke;
   // Under the data lock, so that a password change is seen whole or not at all.
-  dossier.sousVerrou([&](const VerrouTenu& v) { lu = lireFichierMDP(v, stocke, decalage); });
-  if (!lu) return MDP_FICHIER_ILLISIBLE;
-  return verifierMDP(mdp, stocke, decalage);
+  dossier.sousVerrou([&](const VerrouTenu& v) { stocke = lireFichierMDP(v); });
+  if (!stocke) return MDP_FICHIER_ILLISIBLE;
+  return verifierMDP(mdp, stocke->chiffre, stocke->decalage);
 }
 
 std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::string& mdp, std::int32_t decalage) {

@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 
 namespace chariot {
+
+class Console;
 
 // Results of the login's checks (decodageMDP, verifierMDP, affichageConnexion).
 inline constexpr std::int32_t MDP_CORRECT = 0;
@@ -31,30 +33,35 @@ inline constexpr std::size_t LONGUEUR_MAX_SAISIE_MDP = LONGUEUR_MAX_FICHIER_MDP 
 // begin, within its first LONGUEUR_MAX_FICHIER_MDP bytes, with a word followed by a 32-bit integer
 // (an empty file lets nobody in). Unless the file could not be used, `mdp` holds the typed word
 // shifted with the stored shift. Prints nothing.
-std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp);
+[[nodiscard]] std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp);
 
-// The first step of decodageMDP, in the folder `v` holds: the stored word (up to its first NUL
-// byte) and the shift; false when decodageMDP would give MDP_FICHIER_ILLISIBLE.
-bool lireFichierMDP(const VerrouTenu& v, std::string& stocke, std::int32_t& decalage);
+// What the password file holds: the stored word (up to its first NUL byte) and the shift.
+struct MotDePasseStocke {
+  std::string chiffre;
+  std::int32_t decalage = 0;
+};
+
+// The first step of decodageMDP, in the folder `v` holds; none when decodageMDP would give
+// MDP_FICHIER_ILLISIBLE.
+[[nodiscard]] std::optional<MotDePasseStocke> lireFichierMDP(const VerrouTenu& v);
 // The second: the typed password checked against them: MDP_CORRECT or MDP_INCORRECT, `mdp` left
 // shifted.
-std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage);
+[[nodiscard]] std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage);
 
 // Shifts `mdp` in place and replaces the file with it and `decalage`, as one save unit (a new file
 // gets mode 0600: it holds a secret). Returns MDP_ENREGISTRE; or MDP_NON_ENREGISTRE when the file
-// cannot be written, after "Erreur lors de l'ouverture du fichier.\n" on standard error (or the
-// refused lock's message), `mdp` left unshifted and the file as it was. A word empty up to its
+// cannot be written, after the open-failure message on standard error (or the refused lock's
+// message), `mdp` left unshifted and the file as it was. A word empty up to its
 // first NUL byte is never written (MDP_NON_ENREGISTRE, the file as it was, nothing printed): the
 // login could not read it back.
+[[nodiscard]]
 std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::string& mdp, std::int32_t decalage);
 
 // Saves `nouveau` with `decalage` when it equals `confirmation` (byte for byte, case counting);
-// otherwise "\tLes mot de passe ne sont pas identiques !\n" on standard error and
+// otherwise the passwords-differ message on standard error and
 // MDP_NON_ENREGISTRE, the file untouched. Returns the save's result.
+[[nodiscard]]
 std::int32_t verifModifMDP(Console& c, DossierDonnees& dossier, std::string& nouveau, const std::string& confirmation,
                            std::int32_t decalage);
-
-// A word as a C string holds it: up to its first NUL byte.
-void couperAuZero(std::string& mot);
 
 }  // namespace chariot

@@ -12,6 +12,7 @@
 #include <string>
 
 
+#include "app/core_logic/commun/console.h"
 #include "outils/dossier_de_travail.h"
 
 namespace chariot {

@@ -1,144 +1,211 @@
 #include "app/core_logic/responsable/journal_resp.h"
 
-#include <cassert>
-
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/operations_articles.h"
 #include "app/core_logic/responsable/operations_clients.h"
 
 namespace chariot {
 
+Application appliquer(const Changement& ch, std::span<std::int32_t> ref, std::span<float> poids,
+                      std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
+                      std::int32_t capacite) {
+  const std::int32_t i = trouver_index_article(ch.cle, ref, nbArticles);
+  switch (ch.operation) {
+    case Operation::Ajout: {
+      // A full table is told first, whether or not the reference is there.
+      if (nbArticles >= capacite) return Application::TablePleine;
+      if (i >= 0) return Application::DejaPresente;
+      const std::size_t k = indice(nbArticles++);
+      ref[k] = ch.cle;
+      poids[k] = ch.poids;
+      volume[k] = ch.volume;
+      prix[k] = ch.prix;
+      return Application::Appliquee;
+    }
+    case Operation::Modification:
+      if (i < 0) return Application::Absente;
+      poids[indice(i)] = ch.poids;
+      volume[indice(i)] = ch.volume;
+      prix[indice(i)] = ch.prix;
+      return Application::Appliquee;
+    case Operation::Suppression:
+      if (i < 0) return Application::Absente;
+      retirerArticle(ref, poids, volume, prix, nbArticles, i);
+      return Application::Appliquee;
+  }
+  return Application::Absente;
+}
+
+Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, std::span<float> cagnotte,
+                      std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite) {
+  const std::int32_t i = trouver_index_client(ch.cle, numClient, nbClients);
+  switch (ch.operation) {
+    case Operation::Ajout: {
+      if (nbClients >= capacite) return Application::TablePleine;
+      if (i >= 0) return Application::DejaPresente;
+      const std::size_t k = indice(nbClients++);
+      numClient[k] = ch.cle;
+      cagnotte[k] = 0;
+      etat[k] = ch.etat;
+      return Application::Appliquee;
+    }
+    case Operation::Modification:
+      if (i < 0) return Application::Absente;
+      etat[indice(i)] = ch.etat;
+      return Application::Appliquee;
+    case Operation::Suppression:
+      if (i < 0) return Application::Absente;
+      retirerClient(numClient, cagnotte, etat, nbClients, i);
+      return Application::Appliquee;
+  }
+  return Application::Absente;
+}
+
+Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::int32_t> ref,
+                                           std::span<float> poids, std::span<float> volume, std::span<float> prix,
+                                           std::int32_t& nbArticles, std::int32_t capacite) {
+  if (!place()) return Application::JournalPlein;
+  const Application r = appliquer(ch, ref, poids, volume, prix, nbArticles, capacite);
+  if (r == Application::Appliquee) noter(ch);
+  return r;
+}
+
+Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::int32_t> numClient,
+                                           std::span<float> cagnotte, std::span<std::int32_t> etat,
+                                           std::int32_t& nbClients, std::int32_t capacite) {
+  if (!place()) return Application::JournalPlein;
+  const Application r = appliquer(ch, numClient, cagnotte, etat, nbClients, capacite);
+  if (r == Application::Appliquee) noter(ch);
+  return r;
+}
+
 std::size_t JournalTable::dernier(std::int32_t cle) const {
   for (std::size_t i = n_; i-- > 0;) {
-    if (entrees_[i].vivant && entrees_[i].cle == cle) return i;
+    if (entrees_[i].cle == cle && vivants_[i]) return i;
   }
   return n_;
 }
 
-void JournalTable::ajouter(const Changement& c) {
-  if (n_ == entrees_.size()) {
-    // Drop the cancelled entries, keeping the order of the others.
-    std::size_t garde = 0;
-    for (std::size_t i = 0; i < n_; ++i) {
-      if (entrees_[i].vivant) entrees_[garde++] = entrees_[i];
+bool JournalTable::place() {
+  if (n_ < entrees_.size()) return true;
+  // Drop the cancelled entries, keeping the order of the others.
+  std::size_t garde = 0;
+  for (std::size_t i = 0; i < n_; ++i) {
+    if (vivants_[i]) {
+      entrees_[garde] = entrees_[i];
+      vivants_[garde++] = true;
     }
-    n_ = garde;
   }
-  // Live entries stand for rows loaded or present (at most three per row): never this many.
-  assert(n_ < entrees_.size());
-  if (n_ == entrees_.size()) return;
-  entrees_[n_] = c;
-  entrees_[n_].vivant = true;
+  n_ = garde;
+  return n_ < entrees_.size();
+}
+
+void JournalTable::noter(const Changement& ch) {
+  // An addition is a row of its own: it is appended, with nothing to search for.
+  if (ch.operation == Operation::Ajout) {
+    ajouter(ch);
+    return;
+  }
+  const std::size_t i = dernier(ch.cle);
+  const bool trouve = i < n_;
+  switch (ch.operation) {
+    case Operation::Ajout:
+      break;
+    case Operation::Modification:
+      if (trouve && entrees_[i].operation != Operation::Suppression) {
+        // The row's last change takes the new values: an addition stays an addition.
+        const Operation op = entrees_[i].operation;
+        entrees_[i] = ch;
+        entrees_[i].operation = op;
+        return;
+      }
+      break;
+    case Operation::Suppression:
+      if (trouve && entrees_[i].operation == Operation::Ajout) {
+        vivants_[i] = false;  // the row the session added: as if it had never been
+        return;
+      }
+      if (trouve && entrees_[i].operation == Operation::Modification) vivants_[i] = false;
+      break;
+  }
+  ajouter(ch);
+}
+
+void JournalTable::ajouter(const Changement& ch) {
+  entrees_[n_] = ch;
+  vivants_[n_] = true;
   ++n_;
 }
 
-void JournalTable::noterAjout(const Changement& c) {
-  Changement a = c;
-  a.operation = Operation::Ajout;
-  ajouter(a);
+void refuserJournalPlein(Console& c) {
+  c.alerter("Changement non effectué : le journal des changements de la session est plein.");
 }
 
-void JournalTable::noterModification(const Changement& c) {
-  const std::size_t i = dernier(c.cle);
-  if (i < n_ && entrees_[i].operation != Operation::Suppression) {
-    // The row's last change takes the new values: an addition stays an addition.
-    const Operation op = entrees_[i].operation;
-    entrees_[i] = c;
-    entrees_[i].operation = op;
-    return;
-  }
-  Changement m = c;
-  m.operation = Operation::Modification;
-  ajouter(m);
+namespace {
+// Replays every change of `journal` with `appliquer`, naming with `avis` those that no longer apply.
+template <class Appliquer, class Avis>
+void rejouer(const JournalTable& journal, Appliquer appliquerIci, Avis avis) {
+  journal.pourChaque([&](const Changement& ch) {
+    const Application r = appliquerIci(ch);
+    if (r != Application::Appliquee) avis(ch, r);
+  });
 }
-
-void JournalTable::noterSuppression(std::int32_t cle) {
-  std::size_t i = dernier(cle);
-  if (i < n_ && entrees_[i].operation == Operation::Ajout) {
-    entrees_[i].vivant = false;  // the row the session added: as if it had never been
-    return;
-  }
-  if (i < n_ && entrees_[i].operation == Operation::Modification) entrees_[i].vivant = false;
-  Changement s;
-  s.operation = Operation::Suppression;
-  s.cle = cle;
-  ajouter(s);
-}
+}  // namespace
 
 void rejouerArticles(Console& c, const JournalTable& journal, TableArticles& a) {
-  journal.pourChaque([&](const Changement& ch) {
-    const std::int32_t i = trouver_index_article(ch.cle, a.ref, a.nbArticles);
-    switch (ch.operation) {
-      case Operation::Ajout:
-        if (a.nbArticles >= CAPACITE) {
-          c.alerter("Ajout de l'article %d non enregistré : le tableau des articles est plein.", ch.cle);
-        } else if (i >= 0) {
-          c.alerter("Ajout de l'article %d non enregistré : une autre session a ajouté cette référence entre-temps.",
-                    ch.cle);
-        } else {
-          const std::size_t k = indice(a.nbArticles++);
-          a.ref[k] = ch.cle;
-          a.poids[k] = ch.poids;
-          a.volume[k] = ch.volume;
-          a.prix[k] = ch.prix;
+  rejouer(
+      journal,
+      [&](const Changement& ch) { return appliquer(ch, a.ref, a.poids, a.volume, a.prix, a.nbArticles, CAPACITE); },
+      [&](const Changement& ch, Application r) {
+        switch (ch.operation) {
+          case Operation::Ajout:
+            if (r == Application::TablePleine) {
+              c.alerter("Ajout de l'article %d non enregistré : le tableau des articles est plein.", ch.cle);
+            } else {
+              c.alerter(
+                  "Ajout de l'article %d non enregistré : une autre session a ajouté cette référence entre-temps.",
+                  ch.cle);
+            }
+            break;
+          case Operation::Modification:
+            c.alerter("Modification de l'article %d non enregistrée : une autre session l'a supprimé entre-temps.",
+                      ch.cle);
+            break;
+          case Operation::Suppression:
+            c.alerter("Suppression de l'article %d non enregistrée : une autre session l'a déjà supprimé.", ch.cle);
+            break;
         }
-        break;
-      case Operation::Modification:
-        if (i < 0) {
-          c.alerter("Modification de l'article %d non enregistrée : une autre session l'a supprimé entre-temps.",
-                    ch.cle);
-        } else {
-          a.poids[indice(i)] = ch.poids;
-          a.volume[indice(i)] = ch.volume;
-          a.prix[indice(i)] = ch.prix;
-        }
-        break;
-      case Operation::Suppression:
-        if (i < 0) {
-          c.alerter("Suppression de l'article %d non enregistrée : une autre session l'a déjà supprimé.", ch.cle);
-        } else {
-          retirerArticle(a.ref, a.poids, a.volume, a.prix, a.nbArticles, i);
-        }
-        break;
-    }
-  });
+      });
 }
 
 void rejouerClients(Console& c, const JournalTable& journal, TableClients& cl) {
-  journal.pourChaque([&](const Changement& ch) {
-    const std::int32_t i = trouver_index_client(ch.cle, cl.numClient, cl.nbClients);
-    switch (ch.operation) {
-      case Operation::Ajout:
-        if (cl.nbClients >= CAPACITE) {
-          c.alerter("Ajout du client %d non enregistré : le tableau des clients est plein.", ch.cle);
-        } else if (i >= 0) {
-          c.alerter("Ajout du client %d non enregistré : une autre session a ajouté ce client entre-temps.", ch.cle);
-        } else {
-          const std::size_t k = indice(cl.nbClients++);
-          cl.numClient[k] = ch.cle;
-          cl.cagnotte[k] = 0;
-          cl.etat[k] = ch.etat;
+  rejouer(
+      journal,
+      [&](const Changement& ch) {
+        return appliquer(ch, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE);
+      },
+      [&](const Changement& ch, Application r) {
+        switch (ch.operation) {
+          case Operation::Ajout:
+            if (r == Application::TablePleine) {
+              c.alerter("Ajout du client %d non enregistré : le tableau des clients est plein.", ch.cle);
+            } else {
+              c.alerter("Ajout du client %d non enregistré : une autre session a ajouté ce client entre-temps.",
+                        ch.cle);
+            }
+            break;
+          case Operation::Modification:
+            c.alerter(
+                "Changement d'état de la carte du client %d non enregistré : une autre session a supprimé ce client "
+                "entre-temps.",
+                ch.cle);
+            break;
+          case Operation::Suppression:
+            c.alerter("Suppression du client %d non enregistrée : une autre session l'a déjà supprimé.", ch.cle);
+            break;
         }
-        break;
-      case Operation::Modification:
-        if (i < 0) {
-          c.alerter(
-              "Changement d'état de la carte du client %d non enregistré : une autre session a supprimé ce client "
-              "entre-temps.",
-              ch.cle);
-        } else {
-          cl.etat[indice(i)] = ch.etat;
-        }
-        break;
-      case Operation::Suppression:
-        if (i < 0) {
-          c.alerter("Suppression du client %d non enregistrée : une autre session l'a déjà supprimé.", ch.cle);
-        } else {
-          retirerClient(cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, i);
-        }
-        break;
-    }
-  });
+      });
 }
 
 }  // namespace chariot

@@ -2,22 +2,28 @@
 // tables as the files hold them then: another session may have saved its own changes meanwhile,
 // and writing back the session's copy of a table would undo them.
 //
+// A change is applied by one function, `appliquer`, both live and at the save: the live operations
+// go through JournalTable::noterEtAppliquer, which notes the change exactly when it applies, so no
+// change reaches the session's table without its note; the save replays the notes through the
+// same `appliquer`.
+//
 // A change is matched by its key (reference, client number), to the first row holding it, as in
 // the dialogues. Changes to a row the session itself added go with that row: an addition followed
 // by changes keeps only the addition with the last values, and an addition followed by the
 // deletion of that row is no change at all. So a replay never touches a row that another session
-// added under the same key, and the journal holds at most a few entries per row of the tables,
-// however long the session.
+// added under the same key, and the journal holds few entries, however long the session.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
+
+class Console;
 
 enum class Operation : std::uint8_t {
   Ajout,
@@ -25,48 +31,98 @@ enum class Operation : std::uint8_t {
   Suppression,
 };
 
-// One change; `valeurs` are the weight, volume and price of an article, or the card state of a
-// client in `etat`.
+// One change of a row, made by its named constructors.
 struct Changement {
   Operation operation = Operation::Ajout;
-  bool vivant = true;  // false: cancelled by a later change of the same row
   std::int32_t cle = 0;
-  float poids = 0, volume = 0, prix = 0;
-  std::int32_t etat = 0;
+  float poids = 0, volume = 0, prix = 0;  // an article's
+  std::int32_t etat = 0;                  // a client's card state
+
+  static Changement ajoutArticle(std::int32_t ref, float poids, float volume, float prix) {
+    return {Operation::Ajout, ref, poids, volume, prix, 0};
+  }
+  static Changement modificationArticle(std::int32_t ref, float poids, float volume, float prix) {
+    return {Operation::Modification, ref, poids, volume, prix, 0};
+  }
+  // A new client: a kitty of 0 and an active card.
+  static Changement ajoutClient(std::int32_t numero) { return {Operation::Ajout, numero, 0, 0, 0, 0}; }
+  static Changement etatCarte(std::int32_t numero, std::int32_t etat) {
+    return {Operation::Modification, numero, 0, 0, 0, etat};
+  }
+  // The deletion of an article or of a client.
+  static Changement suppression(std::int32_t cle) { return {Operation::Suppression, cle, 0, 0, 0, 0}; }
 };
 
-// The changes of one table, in order. Room for every change a session can need (see above: each
-// live entry stands for a row of the table as loaded or as it is now).
+// What became of a change.
+enum class Application : std::uint8_t {
+  Appliquee,
+  TablePleine,   // an addition to a table of `capacite` rows
+  DejaPresente,  // an addition whose key a row holds
+  Absente,       // a change or deletion whose key no row holds
+  JournalPlein,  // not applied, since it could not be noted (never met: see JournalTable)
+};
+
+// Applies `ch` to the article table (its first row holding the key, an addition as the last row).
+// Notes nothing.
+[[nodiscard]] Application appliquer(const Changement& ch, std::span<std::int32_t> ref, std::span<float> poids,
+                                    std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
+                                    std::int32_t capacite);
+
+// The same for the client table; a client added gets a kitty of 0, and kitties are never changed.
+// A change of card state touches only `numClient` and `etat`.
+[[nodiscard]] Application appliquer(const Changement& ch, std::span<std::int32_t> numClient,
+                                    std::span<float> cagnotte, std::span<std::int32_t> etat, std::int32_t& nbClients,
+                                    std::int32_t capacite);
+
+// The changes of one table, in order.
 class JournalTable {
  public:
-  void noterAjout(const Changement& c);
-  void noterModification(const Changement& c);
-  void noterSuppression(std::int32_t cle);
+  // Applies `ch` with `appliquer` and notes it when it applied: the one way a session changes its
+  // tables. A change that cannot be noted is not applied (JournalPlein).
+  [[nodiscard]] Application noterEtAppliquer(const Changement& ch, std::span<std::int32_t> ref,
+                                             std::span<float> poids, std::span<float> volume,
+                                             std::span<float> prix, std::int32_t& nbArticles,
+                                             std::int32_t capacite);
+  [[nodiscard]] Application noterEtAppliquer(const Changement& ch, std::span<std::int32_t> numClient,
+                                             std::span<float> cagnotte, std::span<std::int32_t> etat,
+                                             std::int32_t& nbClients, std::int32_t capacite);
 
   // Calls `f(const Changement&)` for each change still to apply, in order.
   template <class F>
   void pourChaque(F f) const {
     for (std::size_t i = 0; i < n_; ++i) {
-      if (entrees_[i].vivant) f(entrees_[i]);
+      if (vivants_[i]) f(entrees_[i]);
     }
   }
 
  private:
+  // Whether one more entry fits, once the cancelled ones are dropped.
+  bool place();
+  // Notes a change that applied; place() has made room for it.
+  void noter(const Changement& ch);
+  void ajouter(const Changement& ch);
   // The index of the last live change of `cle`, or n_ when there is none.
   std::size_t dernier(std::int32_t cle) const;
-  void ajouter(const Changement& c);
 
+  // The live entries never pass 2 × CAPACITE: one deletion at most per row loaded (a row added and
+  // deleted again leaves no entry), and one addition or modification per key of the table now (a
+  // modification goes into the key's last addition or modification; a deletion cancels it). The
+  // room beyond is for cancelled entries, dropped when it is full.
   static constexpr std::size_t CAPACITE_JOURNAL = 4 * static_cast<std::size_t>(CAPACITE);
   std::array<Changement, CAPACITE_JOURNAL> entrees_{};
+  std::array<bool, CAPACITE_JOURNAL> vivants_{};  // false: cancelled by a later change of the same row
   std::size_t n_ = 0;
 };
+
+// Tells on standard error that a change was not made since it could not be noted (JournalPlein).
+void refuserJournalPlein(Console& c);
 
 // Applies the article changes to the table (as just read from the file). A change that no longer
 // applies is skipped and named on standard error: an addition whose reference is now present or
 // whose table is full, a change or deletion whose reference is gone.
 void rejouerArticles(Console& c, const JournalTable& journal, TableArticles& a);
 
-// The same for the client changes; a client added gets a kitty of 0. Kitties are never changed.
+// The same for the client changes.
 void rejouerClients(Console& c, const JournalTable& journal, TableClients& cl);
 
 }  // namespace chariot

@@ -21,10 +21,10 @@ std::vector<std::vector<float>> lignes(const TableArticles& a) {
   return r;
 }
 
-// A manager session as the dialogues run it: additions of absent references on a table that is not
-// full, changes and deletions of the first row of a present reference. Replayed on the table as it
-// was loaded, the journal gives back the session's table exactly and names nothing, however long
-// the session and however often rows come and go.
+// A manager session of random changes, made as the live operations make them (noted and applied
+// in one call; a change refused by the table is neither). Replayed on the table as it was loaded,
+// the journal gives back the session's table exactly and names nothing, however long the session
+// and however often rows come and go.
 TEST(JournalResp, RejoueSurLeFichierInchangeRendLaTableDeLaSession) {
   std::mt19937 alea(12);
   for (int session = 0; session < 300; ++session) {
@@ -42,35 +42,26 @@ TEST(JournalResp, RejoueSurLeFichierInchangeRendLaTableDeLaSession) {
     const int operations = session < 10 ? 20000 : 400;
     for (int op = 0; op < operations; ++op) {
       const std::int32_t r = cle(alea);
-      const std::int32_t i = trouver_index_article(r, m.ref, m.nbArticles);
       const float v = static_cast<float>(op) + 0.5f;
+      Changement ch = Changement::suppression(r);
       switch (alea() % 3) {
         case 0:
-          if (i >= 0 || m.nbArticles >= CAPACITE) break;
-          m.ref[indice(m.nbArticles)] = r;
-          m.poids[indice(m.nbArticles)] = v;
-          m.volume[indice(m.nbArticles)] = v;
-          m.prix[indice(m.nbArticles)] = v;
-          ++m.nbArticles;
-          journal.noterAjout({Operation::Ajout, true, r, v, v, v, 0});
+          ch = Changement::ajoutArticle(r, v, v, v);
           break;
         case 1:
-          if (i < 0) break;
-          m.poids[indice(i)] = m.volume[indice(i)] = m.prix[indice(i)] = -v;
-          journal.noterModification({Operation::Modification, true, r, -v, -v, -v, 0});
+          ch = Changement::modificationArticle(r, -v, -v, -v);
           break;
         default:
-          if (i < 0) break;
-          for (auto j = indice(i); j + 1 < indice(m.nbArticles); ++j) {
-            m.ref[j] = m.ref[j + 1];
-            m.poids[j] = m.poids[j + 1];
-            m.volume[j] = m.volume[j + 1];
-            m.prix[j] = m.prix[j + 1];
-          }
-          --m.nbArticles;
-          journal.noterSuppression(r);
           break;
       }
+      const bool present = trouver_index_article(r, m.ref, m.nbArticles) >= 0;
+      const Application attendue = ch.operation == Operation::Ajout
+                                       ? (m.nbArticles >= CAPACITE ? Application::TablePleine
+                                          : present                ? Application::DejaPresente
+                                                                   : Application::Appliquee)
+                                       : (present ? Application::Appliquee : Application::Absente);
+      ASSERT_EQ(journal.noterEtAppliquer(ch, m.ref, m.poids, m.volume, m.prix, m.nbArticles, CAPACITE), attendue)
+          << "session " << session << ", operation " << op;
     }
     TableArticles rejoue = depart;
     ConsoleFichiers c("");
@@ -93,6 +84,14 @@ TableClients clients(std::initializer_list<std::array<std::int32_t, 2>> lignes) 
   return t;
 }
 
+// A client table of CAPACITE rows, numbered from 100.
+TableClients clientsPleins() {
+  TableClients t;
+  for (std::int32_t i = 0; i < CAPACITE; ++i) t.numClient[indice(i)] = 100 + i;
+  t.nbClients = CAPACITE;
+  return t;
+}
+
 std::string texte(const TableClients& t) {
   std::string r;
   for (std::int32_t i = 0; i < t.nbClients; ++i) {
@@ -102,9 +101,15 @@ std::string texte(const TableClients& t) {
   return r;
 }
 
-// Changes met by what another session saved meanwhile. "faute" names the slip each case catches.
+// A change the session made live on its table `t`.
+void noter(JournalTable& j, TableClients& t, const Changement& ch) {
+  ASSERT_EQ(j.noterEtAppliquer(ch, t.numClient, t.cagnotte, t.etat, t.nbClients, CAPACITE), Application::Appliquee);
+}
+
+// Changes made by a session on its table as loaded, met at the save by what another session saved
+// meanwhile. "faute" names the slip each case catches.
 TEST(JournalResp, ChangementsQuiNeSAppliquentPlus) {
-  using Noter = void (*)(JournalTable&);
+  using Noter = void (*)(JournalTable&, TableClients&);
   const struct {
     const char* faute;
     Noter noter;
@@ -112,47 +117,51 @@ TEST(JournalResp, ChangementsQuiNeSAppliquentPlus) {
     TableClients attendu;
     std::string avis;
   } cas[] = {
-      {"an addition over another's row", [](JournalTable& j) { j.noterAjout({Operation::Ajout, true, 42, 0, 0, 0, 0}); },
+      {"an addition over another's row", [](JournalTable& j, TableClients& t) { noter(j, t, Changement::ajoutClient(42)); },
        clients({{1, 0}, {42, 1}}), clients({{1, 0}, {42, 1}}),
        "Ajout du client 42 non enregistré : une autre session a ajouté ce client entre-temps.\n"},
       {"own row added then deleted deletes another's",
-       [](JournalTable& j) {
-         j.noterAjout({Operation::Ajout, true, 42, 0, 0, 0, 0});
-         j.noterSuppression(42);
+       [](JournalTable& j, TableClients& t) {
+         noter(j, t, Changement::ajoutClient(42));
+         noter(j, t, Changement::suppression(42));
        },
        clients({{42, 0}}), clients({{42, 0}}), ""},
       {"own row's card change reaches another's row",
-       [](JournalTable& j) {
-         j.noterAjout({Operation::Ajout, true, 42, 0, 0, 0, 0});
-         j.noterModification({Operation::Modification, true, 42, 0, 0, 0, 1});
+       [](JournalTable& j, TableClients& t) {
+         noter(j, t, Changement::ajoutClient(42));
+         noter(j, t, Changement::etatCarte(42, 1));
        },
        clients({{42, 0}}), clients({{42, 0}}),
        "Ajout du client 42 non enregistré : une autre session a ajouté ce client entre-temps.\n"},
       {"own row's card change lost",
-       [](JournalTable& j) {
-         j.noterAjout({Operation::Ajout, true, 42, 0, 0, 0, 0});
-         j.noterModification({Operation::Modification, true, 42, 0, 0, 0, 1});
+       [](JournalTable& j, TableClients& t) {
+         noter(j, t, Changement::ajoutClient(42));
+         noter(j, t, Changement::etatCarte(42, 1));
        },
        clients({{1, 0}}), clients({{1, 0}, {42, 1}}), ""},
       {"card change of a deleted client",
-       [](JournalTable& j) { j.noterModification({Operation::Modification, true, 5, 0, 0, 0, 1}); },
+       [](JournalTable& j, TableClients& t) { noter(j, t, Changement::etatCarte(5, 1)); },
        clients({{1, 0}}), clients({{1, 0}}),
        "Changement d'état de la carte du client 5 non enregistré : une autre session a supprimé ce client "
        "entre-temps.\n"},
-      {"deletion of a deleted client", [](JournalTable& j) { j.noterSuppression(5); }, clients({{1, 0}}),
+      {"deletion of a deleted client", [](JournalTable& j, TableClients& t) { noter(j, t, Changement::suppression(5)); }, clients({{1, 0}}),
        clients({{1, 0}}), "Suppression du client 5 non enregistrée : une autre session l'a déjà supprimé.\n"},
-      {"change then deletion applies the change", [](JournalTable& j) {
-         j.noterModification({Operation::Modification, true, 5, 0, 0, 0, 1});
-         j.noterSuppression(5);
+      {"change then deletion applies the change", [](JournalTable& j, TableClients& t) {
+         noter(j, t, Changement::etatCarte(5, 1));
+         noter(j, t, Changement::suppression(5));
        },
        clients({{5, 0}, {5, 0}, {6, 0}}), clients({{5, 0}, {6, 0}}), ""},
-      {"kitty of the file not kept", [](JournalTable& j) { j.noterSuppression(1); }, clients({{1, 0}, {8, 1}}),
+      {"an addition to a table another session filled",
+       [](JournalTable& j, TableClients& t) { noter(j, t, Changement::ajoutClient(42)); }, clientsPleins(),
+       clientsPleins(), "Ajout du client 42 non enregistré : le tableau des clients est plein.\n"},
+      {"kitty of the file not kept", [](JournalTable& j, TableClients& t) { noter(j, t, Changement::suppression(1)); }, clients({{1, 0}, {8, 1}}),
        clients({{8, 1}}), ""},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.faute);
     JournalTable journal;
-    k.noter(journal);
+    TableClients session = clients({{1, 0}, {5, 0}, {5, 0}, {6, 0}});
+    k.noter(journal, session);
     TableClients t = k.fichier;
     ConsoleFichiers c("");
     rejouerClients(*c, journal, t);
@@ -167,11 +176,18 @@ TEST(JournalResp, ArticlesTablePleineEtReferencesDisparues) {
   TableArticles pleine;
   for (std::int32_t i = 0; i < CAPACITE; ++i) pleine.ref[indice(i)] = 1000 + i;
   pleine.nbArticles = CAPACITE;
+  TableArticles session;
+  session.ref[0] = 8;
+  session.ref[1] = 9;
+  session.ref[2] = 1000;
+  session.nbArticles = 3;
   JournalTable journal;
-  journal.noterAjout({Operation::Ajout, true, 7, 1, 2, 3, 0});
-  journal.noterModification({Operation::Modification, true, 8, 1, 2, 3, 0});
-  journal.noterSuppression(9);
-  journal.noterSuppression(1000);
+  for (const Changement& ch : {Changement::ajoutArticle(7, 1, 2, 3), Changement::modificationArticle(8, 1, 2, 3),
+                               Changement::suppression(9), Changement::suppression(1000)}) {
+    ASSERT_EQ(journal.noterEtAppliquer(ch, session.ref, session.poids, session.volume, session.prix,
+                                       session.nbArticles, CAPACITE),
+              Application::Appliquee);
+  }
   ConsoleFichiers c("");
   rejouerArticles(*c, journal, pleine);
   EXPECT_EQ(pleine.nbArticles, CAPACITE - 1);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/recherche_ref_article.h"
 #include "app/interface/interface_resp/dialogues_articles.h"
 
@@ -14,22 +14,22 @@ std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<f
                             float volumeNouveau, float prixNouveau, JournalTable& journal) {
   // The whole dialogue comes first: on a full table the manager learns it after answering.
   affichAjoutArticle(c, refNouveau, poidsNouveau, volumeNouveau, prixNouveau, ref, nbArticles);
-  if (nbArticles >= capacite) {
-    c.signaler("Tableau plein !");
-    return TABLE_PLEINE;
+  switch (journal.noterEtAppliquer(Changement::ajoutArticle(refNouveau, poidsNouveau, volumeNouveau, prixNouveau),
+                                   ref, poids, volume, prix, nbArticles, capacite)) {
+    case Application::Appliquee:
+      return ARTICLE_AJOUTE;
+    case Application::DejaPresente:
+      c.signaler("\t /!/ Article déjà existant. /!/ \n");
+      return ARTICLE_EXISTANT;
+    case Application::JournalPlein:
+      refuserJournalPlein(c);
+      return TABLE_PLEINE;
+    case Application::TablePleine:
+    case Application::Absente:
+      break;
   }
-  if (trouver_index_article(refNouveau, ref, nbArticles) >= 0) {
-    c.signaler("\t /!/ Article déjà existant. /!/ \n");
-    return ARTICLE_EXISTANT;
-  }
-  const auto k = static_cast<std::size_t>(nbArticles);
-  ref[k] = refNouveau;
-  poids[k] = poidsNouveau;
-  volume[k] = volumeNouveau;
-  prix[k] = prixNouveau;
-  ++nbArticles;
-  journal.noterAjout({Operation::Ajout, true, refNouveau, poidsNouveau, volumeNouveau, prixNouveau, 0});
-  return ARTICLE_AJOUTE;
+  c.signaler("Tableau plein !");
+  return TABLE_PLEINE;
 }
 
 void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
@@ -39,8 +39,10 @@ void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> 
   std::int32_t i = -1;
   rechercheRefArticle(c, ref, refSupprimee, i, nbArticles);
   if (i < 0) return;
-  journal.noterSuppression(refSupprimee);
-  retirerArticle(ref, poids, volume, prix, nbArticles, i);
+  if (journal.noterEtAppliquer(Changement::suppression(refSupprimee), ref, poids, volume, prix, nbArticles,
+                               CAPACITE) == Application::JournalPlein) {
+    refuserJournalPlein(c);
+  }
 }
 
 void retirerArticle(std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
@@ -66,11 +68,12 @@ void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> p
   std::int32_t i = -1;
   rechercheRefArticle(c, ref, refModifiee, i, nbArticles);
   if (i < 0) return;
-  const auto k = static_cast<std::size_t>(i);
-  poids[k] = nouveauPoids;
-  volume[k] = nouveauVolume;
-  prix[k] = nouveauPrix;
-  journal.noterModification({Operation::Modification, true, refModifiee, nouveauPoids, nouveauVolume, nouveauPrix, 0});
+  // A modification adds no row: the count is lent by value.
+  std::int32_t n = nbArticles;
+  if (journal.noterEtAppliquer(Changement::modificationArticle(refModifiee, nouveauPoids, nouveauVolume, nouveauPrix),
+                               ref, poids, volume, prix, n, CAPACITE) == Application::JournalPlein) {
+    refuserJournalPlein(c);
+  }
 }
 
 }  // namespace chariot

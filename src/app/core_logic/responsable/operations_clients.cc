@@ -1,5 +1,6 @@
 #include "app/core_logic/responsable/operations_clients.h"
 
+#include "app/core_logic/commun/console.h"
 #include "app/interface/interface_resp/dialogues_clients.h"
 
 namespace chariot {
@@ -8,22 +9,23 @@ void ajouterClient(Console& c, std::span<std::int32_t> numClient, std::span<floa
                    std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite,
                    JournalTable& journal) {
   std::int32_t nouveau = 0;
-  const bool existant = affichAjoutClient(c, numClient, nbClients, nouveau);
-  // As for the articles: a full table is told first, so only one refusal is ever printed.
-  if (nbClients >= capacite) {
-    c.signaler("Tableau plein !");
-    return;
+  // Whether the number is taken the table decides again, a full table first, as for the articles,
+  // so that only one refusal is ever printed.
+  static_cast<void>(affichAjoutClient(c, numClient, nbClients, nouveau));
+  switch (journal.noterEtAppliquer(Changement::ajoutClient(nouveau), numClient, cagnotte, etat, nbClients, capacite)) {
+    case Application::Appliquee:
+    case Application::Absente:
+      return;
+    case Application::TablePleine:
+      c.signaler("Tableau plein !");
+      return;
+    case Application::DejaPresente:
+      c.signaler("\t /!/ Client déjà existant. /!/\n");
+      return;
+    case Application::JournalPlein:
+      refuserJournalPlein(c);
+      return;
   }
-  if (existant) {
-    c.signaler("\t /!/ Client déjà existant. /!/\n");
-    return;
-  }
-  const auto k = static_cast<std::size_t>(nbClients);
-  numClient[k] = nouveau;
-  cagnotte[k] = 0;
-  etat[k] = 0;
-  ++nbClients;
-  journal.noterAjout({Operation::Ajout, true, nouveau, 0, 0, 0, 0});
 }
 
 void retirerClient(std::span<std::int32_t> numClient, std::span<float> cagnotte, std::span<std::int32_t> etat,

@@ -1,6 +1,7 @@
 #include "app/core_logic/responsable/recherche_ref_article.h"
 
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/console.h"
 
 namespace chariot {
 

@@ -1,12 +1,13 @@
 // What both sessions do the same way: open with the same greeting, load the same two tables.
 #pragma once
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
+
+class Console;
 
 // The greeting box and the top of the menu frame, with its question: how both menus begin.
 void affiche_bonjour(Console& c);
@@ -21,7 +22,7 @@ void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableC
 // Reads a table file again, silently, for a save or a checkout that must see what other sessions
 // saved meanwhile, in the folder `v` holds. A missing file reads as an empty table. False when the
 // file could not be read whole (the table then holds the rows read).
-bool relireArticles(Console& c, const VerrouTenu& v, TableArticles& a);
-bool relireClients(Console& c, const VerrouTenu& v, TableClients& cl);
+[[nodiscard]] bool relireArticles(Console& c, const VerrouTenu& v, TableArticles& a);
+[[nodiscard]] bool relireClients(Console& c, const VerrouTenu& v, TableClients& cl);
 
 }  // namespace chariot

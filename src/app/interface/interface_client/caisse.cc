@@ -4,8 +4,9 @@
 
 #include "app/core_logic/client/lecture_nombres.h"
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/client/totaux_panier.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/format.h"
-#include "app/core_logic/commun/produit_somme.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
@@ -16,7 +17,7 @@ bool deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::
                        std::span<float> cagnotte, std::int32_t nbClients, float montant, float aPayer,
                        EnregistreurDeduction& enregistreur) {
   if (montant > aPayer) {
-    c.signaler("\033[31mERREUR : Le montant dépasse le prix total à payer. Impossible de déduire la cagnotte.\033[0m\n ");
+    c.signaler(enRouge<"ERREUR : Le montant dépasse le prix total à payer. Impossible de déduire la cagnotte.", "\n ">);
     return false;
   }
   return deduire_cagnotte(c, numClient, numClients, cagnotte, nbClients, montant, enregistreur) == DEDUCTION_FAITE;
@@ -25,10 +26,10 @@ bool deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::
 
 namespace {
 void refuserClientNonTrouve(Console& c) {
-  c.signaler("\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n ");
+  c.signaler(enRouge<"ERREUR : Client non trouvé. Impossible de déduire la cagnotte.", "\n ">);
 }
 void refuserCagnotteInsuffisante(Console& c) {
-  c.signaler("\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n ");
+  c.signaler(enRouge<"ERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.", "\n ">);
 }
 }  // namespace
 
@@ -46,14 +47,14 @@ std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<cons
     return CAGNOTTE_INSUFFISANTE;
   }
   // Saved before it is told: a success on screen is a deduction in the file.
-  float enregistree = 0;
-  switch (enregistreur.enregistrer(montant, enregistree)) {
+  const EnregistreurDeduction::Bilan bilan = enregistreur.enregistrer(montant);
+  switch (bilan.issue) {
     case EnregistreurDeduction::Issue::Enregistree:
       break;
     case EnregistreurDeduction::Issue::CagnotteUtilisee:
       refuserCagnotteInsuffisante(c);
       c.alerter("La cagnotte a été utilisée entre-temps par une autre session : elle ne contient plus que %.2f euros.",
-                enregistree);
+                bilan.cagnotte);
       return CAGNOTTE_INSUFFISANTE;
     case EnregistreurDeduction::Issue::ClientDisparu:
       refuserClientNonTrouve(c);
@@ -61,10 +62,42 @@ std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<cons
     case EnregistreurDeduction::Issue::Impossible:
       return DEDUCTION_NON_ENREGISTREE;
   }
-  k = enregistree;
-  c.afficher("\033[32mMontant déduit de la cagnotte avec succès.\033[0m\n");
+  k = bilan.cagnotte;
+  c.afficher(enVert<"Montant déduit de la cagnotte avec succès.">);
   c.afficher("Il vous reste %.2f euros dans votre cagnotte.\n", k);
   return DEDUCTION_FAITE;
+}
+
+DecisionCaisse deciderCaisse(std::int32_t etat, float budget, float aPayer, float cagnotte) {
+  DecisionCaisse d;
+  auto dire = [&d](MessageCaisse m) { d.messages[d.nbMessages++] = m; };
+  const bool budgetFixe = budget > 0;
+  if (etat != 0) {
+    if (budgetFixe && (aPayer > budget || aPayer < budget)) {
+      dire(MessageCaisse::Attention);
+      dire(aPayer > budget ? MessageCaisse::SuspenduePasDePaiement : MessageCaisse::SuspenduePasDeCagnotte);
+      dire(MessageCaisse::NonEffectue);
+      d.paye = false;
+      return d;
+    }
+    dire(MessageCaisse::SuspenduePasDeCagnotte);
+    return d;
+  }
+  dire(MessageCaisse::Cagnotte);
+  const float manque = aPayer - budget;
+  if (budgetFixe && aPayer > budget && cagnotte < manque) {
+    dire(MessageCaisse::Attention);
+    dire(MessageCaisse::CagnotteTropPetite);
+  }
+  if (budgetFixe && aPayer > budget && aPayer < budget + cagnotte) {
+    dire(MessageCaisse::Attention);
+    dire(MessageCaisse::CagnotteSuffisante);
+    d.deduction = DeductionProposee::AvecMinimum;
+    d.minimum = manque;
+    return d;
+  }
+  d.deduction = DeductionProposee::Simple;
+  return d;
 }
 
 std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
@@ -74,90 +107,95 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
                                  std::int32_t numClient, std::span<const std::int32_t> numClients,
                                  std::int32_t nbClients, std::span<const std::int32_t> etat,
                                  EnregistreurDeduction& enregistreur) {
-  // Weights and volumes play no part in what the client pays.
-  static_cast<void>(poids);
-  static_cast<void>(volume);
-
   const bool budgetFixe = budget > 0;
-  float aPayer = 0;
+  // The recap's running price: the amount due is the total the recap shows.
+  TotauxPanier totaux;
   // Every line past the budget is told, however many there are.
   Texte depassements;
   for (std::int32_t i = 0; i < nbLignes; ++i) {
-    std::int32_t a =
-        trouver_index_article(refPanier[indice(i)], refArticles, static_cast<std::int32_t>(refArticles.size()));
+    const std::int32_t a = article_de_ligne(refPanier[indice(i)], refArticles);
     assert(a >= 0 && "a cart line holds only a reference of the article table");
-    aPayer = produitSommeReel(prix[indice(a)], static_cast<float>(quantite[indice(i)]), aPayer);
-    if (budgetFixe && aPayer > budget) {
-      depassements.ecrire("Dépassement du budget autorisé de %.2f euros.\n", aPayer - budget);
+    totaux.ajouter(poids[indice(a)], volume[indice(a)], prix[indice(a)], quantite[indice(i)]);
+    if (budgetFixe && totaux.prix() > budget) {
+      depassements.ecrire("Dépassement du budget autorisé de %.2f euros.\n", totaux.prix() - budget);
     }
   }
+  const float aPayer = totaux.prix();
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   assert(client >= 0 && "the session's client is in the table all session");
-  float k = cagnotte[indice(client)];
-  std::int32_t s = etat[indice(client)];
+  const float k = cagnotte[indice(client)];
 
   c.afficher("Prix total à payer: %.2f euros\n", aPayer);
-  if (budgetFixe) c.afficher("Budget : %.2f euros\n", budget);
+  if (budget > 0) c.afficher("Budget : %.2f euros\n", budget);
 
-  // A card that is not active never pays with its kitty, whatever the state written in the file.
-  if (s != 0) {
-    if (budgetFixe && aPayer > budget) {
-      c.afficher("Attention : %s", depassements.contenu());
-      c.afficher(
-          "Vous ne pourrez pas payer. De plus vous ne pourrez pas utiliser votre cagnotte car votre carte est "
-          "suspendu.\n");
-      c.afficher("Payement non effectué.\n");
-      return PAIEMENT_NON_EFFECTUE;
+  const DecisionCaisse decision = deciderCaisse(etat[indice(client)], budget, aPayer, k);
+  for (const MessageCaisse m : decision.suite()) {
+    switch (m) {
+      case MessageCaisse::Attention:
+        c.afficher("Attention : %s", depassements.contenu());
+        break;
+      case MessageCaisse::SuspenduePasDePaiement:
+        c.afficher(
+            "Vous ne pourrez pas payer. De plus vous ne pourrez pas utiliser votre cagnotte car votre carte est "
+            "suspendu.\n");
+        break;
+      case MessageCaisse::SuspenduePasDeCagnotte:
+        c.afficher("Vous ne pourrez pas utiliser votre cagnotte car votre carte est suspendu.\n");
+        break;
+      case MessageCaisse::NonEffectue:
+        c.afficher("Payement non effectué.\n");
+        break;
+      case MessageCaisse::Cagnotte:
+        c.afficher("Cagnotte totale : %.2f euros\n", k);
+        break;
+      case MessageCaisse::CagnotteTropPetite:
+        c.afficher(
+            "Vous ne pourrez pas payer. De plus vous n'avez pas assez dans votre cagnotte pour la déduire et payer\n");
+        break;
+      case MessageCaisse::CagnotteSuffisante:
+        c.afficher(
+            "Vous ne pourrez pas payer, mais vous avez suffisamment dans votre cagnotte pour déduire le prix.\n");
+        break;
     }
-    if (budgetFixe && aPayer < budget) {
-      c.afficher("Attention : %s", depassements.contenu());
-      c.afficher("Vous ne pourrez pas utiliser votre cagnotte car votre carte est suspendu.\n");
-      c.afficher("Payement non effectué.\n");
-      return PAIEMENT_NON_EFFECTUE;
-    }
-    c.afficher("Vous ne pourrez pas utiliser votre cagnotte car votre carte est suspendu.\n");
-    return PAIEMENT_FAIT;
   }
 
-  c.afficher("Cagnotte totale : %.2f euros\n", k);
-  const float manque = aPayer - budget;
-  if (budgetFixe && aPayer > budget && k < manque) {
-    c.afficher("Attention : %s", depassements.contenu());
-    c.afficher(
-        "Vous ne pourrez pas payer. De plus vous n'avez pas assez dans votre cagnotte pour la déduire et payer\n");
-  }
-  if (budgetFixe && aPayer > budget && aPayer < budget + k) {
-    c.afficher("Attention : %s", depassements.contenu());
-    c.afficher("Vous ne pourrez pas payer, mais vous avez suffisamment dans votre cagnotte pour déduire le prix.\n");
-    c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
-    if (lireOuiNonClient(c) == CLIENT_NON) {
-      c.afficher("Payement non effectué.\n");
-      return PAIEMENT_NON_EFFECTUE;
-    }
-    c.afficher("Entrez le montant à déduire de votre cagnotte : ");
-    float montant = 0;
-    verifFloat(c, montant);
-    while (montant < manque) {
-      c.signaler("\033[31mERREUR : Vous devez déduire suffisamment pour payer l'intégralité du montant dû.\033[0m\n");
-      c.afficher("Montant minimum à déduire pour payer : %.2f\n", manque);
+  switch (decision.deduction) {
+    case DeductionProposee::Aucune:
+      return decision.paye ? PAIEMENT_FAIT : PAIEMENT_NON_EFFECTUE;
+    case DeductionProposee::AvecMinimum: {
+      c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
+      if (lireOuiNonClient(c) == CLIENT_NON) {
+        c.afficher("Payement non effectué.\n");
+        return PAIEMENT_NON_EFFECTUE;
+      }
       c.afficher("Entrez le montant à déduire de votre cagnotte : ");
+      float montant = 0;
       verifFloat(c, montant);
+      while (montant < decision.minimum) {
+        c.signaler(
+            enRouge<"ERREUR : Vous devez déduire suffisamment pour payer l'intégralité du montant dû.", "\n">);
+        c.afficher("Montant minimum à déduire pour payer : %.2f\n", decision.minimum);
+        c.afficher("Entrez le montant à déduire de votre cagnotte : ");
+        verifFloat(c, montant);
+      }
+      // Only the kitty can pay the excess over the budget: without the deduction the cart is unpaid.
+      if (!deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur)) {
+        c.afficher("Payement non effectué.\n");
+        return PAIEMENT_NON_EFFECTUE;
+      }
+      return PAIEMENT_FAIT;
     }
-    // Only the kitty can pay the excess over the budget: without the deduction the cart is unpaid.
-    if (!deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur)) {
-      c.afficher("Payement non effectué.\n");
-      return PAIEMENT_NON_EFFECTUE;
-    }
-    return PAIEMENT_FAIT;
+    case DeductionProposee::Simple:
+      break;
   }
-
   c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
   if (lireOuiNonClient(c) == CLIENT_OUI) {
     c.afficher("Entrez le montant à déduire de votre cagnotte : ");
     float montant = 0;
     verifFloat(c, montant);
-    deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur);
+    // A refusal is told by the deduction; the cart is paid all the same.
+    static_cast<void>(deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur));
   }
   return PAIEMENT_FAIT;
 }

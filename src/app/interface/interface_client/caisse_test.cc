@@ -3,24 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/core_logic/commun/tables.h"
 
 #include "outils/console_fichiers.h"
+#include "outils/petites_tables.h"
 
 namespace chariot {
 namespace {
 
 class Caisse : public ::testing::Test {
  protected:
-  void SetUp() override {
-    cl.numClient[0] = 3;
-    cl.cagnotte[0] = 2.5f;
-    cl.numClient[1] = 7;
-    cl.cagnotte[1] = 4.5f;
-    cl.nbClients = 2;
-  }
-  TableClients cl;
+  TableClients cl = deuxClients();
 };
 
 // Saves as a session alone would: the kitty as the session holds it, less the amount; or fails as
@@ -33,49 +28,93 @@ struct EnregistreurDeTest final : EnregistreurDeduction {
   int appels = 0;
   float vu = -1;
   float depart = 0;
-  Issue enregistrer(float montant, float& cagnotte) override {
+  Bilan enregistrer(float montant) override {
     ++appels;
     vu = montant;
     if (console != nullptr) ecranAvant = console->sortie() + console->erreur();
-    cagnotte = issue == Issue::Enregistree ? depart - montant : cagnotteFichier;
-    return issue;
+    return {issue, issue == Issue::Enregistree ? depart - montant : cagnotteFichier};
   }
 };
 
-TEST_F(Caisse, ClientAbsentRefuseSansRienChanger) {
-  ConsoleFichiers c("");
-  EnregistreurDeTest e;
-  deduire_cagnotte(*c, 12, cl.numClient, cl.cagnotte, cl.nbClients, 1.0f, e);
-  EXPECT_EQ(e.appels, 0);
-  EXPECT_EQ(c.erreur(), "\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n ");
-  EXPECT_EQ(c.sortie(), "");
-  EXPECT_EQ(cl.cagnotte[0], 2.5f);
-  EXPECT_EQ(cl.cagnotte[1], 4.5f);
+// The session's own checks of a deduction, and a deduction saved. "faute" names the slip each case
+// catches.
+TEST_F(Caisse, DeductionSelonLaCagnotteDeLaSession) {
+  const std::string succesVide =
+      "\033[32mMontant déduit de la cagnotte avec succès.\033[0m\n"
+      "Il vous reste 0.00 euros dans votre cagnotte.\n";
+  const struct {
+    const char* faute;
+    std::int32_t client;
+    float montant;
+    std::int32_t resultat;
+    int appels;  // saves asked: a refusal of the session's own asks none
+    std::string sortie;
+    std::string erreur;
+    float cagnotte7;
+  } cas[] = {
+      {"absent client changes a kitty", 12, 1.0f, CLIENT_INTROUVABLE, 0, "",
+       "\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n ", 4.5f},
+      {"an amount equal to the kitty refused", 7, 4.5f, DEDUCTION_FAITE, 1, succesVide, "", 0.0f},
+      {"a cent too many accepted", 7, 4.51f, CAGNOTTE_INSUFFISANTE, 0, "",
+       "\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n ", 4.5f},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.faute);
+    cl = deuxClients();
+    ConsoleFichiers c("");
+    EnregistreurDeTest e;
+    e.depart = 4.5f;
+    e.console = &c;
+    EXPECT_EQ(deduire_cagnotte(*c, k.client, cl.numClient, cl.cagnotte, cl.nbClients, k.montant, e), k.resultat);
+    EXPECT_EQ(e.appels, k.appels);
+    EXPECT_EQ(e.ecranAvant, "");  // saved before anything is told
+    EXPECT_EQ(c.sortie(), k.sortie);
+    EXPECT_EQ(c.erreur(), k.erreur);
+    EXPECT_EQ(cl.cagnotte[1], k.cagnotte7);
+    EXPECT_EQ(cl.cagnotte[0], 2.5f);
+  }
 }
 
-TEST_F(Caisse, UnMontantEgalALaCagnotteLaVide) {
-  ConsoleFichiers c("");
-  EnregistreurDeTest e;
-  e.depart = 4.5f;
-  e.console = &c;
-  deduire_cagnotte(*c, 7, cl.numClient, cl.cagnotte, cl.nbClients, 4.5f, e);
-  EXPECT_EQ(e.appels, 1);
-  EXPECT_EQ(e.ecranAvant, "");  // saved before anything is told
-  EXPECT_EQ(c.sortie(),
-            "\033[32mMontant déduit de la cagnotte avec succès.\033[0m\n"
-            "Il vous reste 0.00 euros dans votre cagnotte.\n");
-  EXPECT_EQ(c.erreur(), "");
-  EXPECT_EQ(cl.cagnotte[1], 0.0f);
-  EXPECT_EQ(cl.cagnotte[0], 2.5f);
-}
-
-TEST_F(Caisse, UnCentimeDeTropEstRefuse) {
-  ConsoleFichiers c("");
-  EnregistreurDeTest e;
-  deduire_cagnotte(*c, 7, cl.numClient, cl.cagnotte, cl.nbClients, 4.51f, e);
-  EXPECT_EQ(c.erreur(), "\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n ");
-  EXPECT_EQ(cl.cagnotte[1], 4.5f);
-  EXPECT_EQ(e.appels, 0);  // refused by the session's own checks: nothing to save
+// Checkout's decision. "faute" names the slip each case catches; a budget of -1 is none.
+TEST_F(Caisse, Decision) {
+  using M = MessageCaisse;
+  using D = DeductionProposee;
+  const struct {
+    const char* faute;
+    std::int32_t etat;
+    float budget;
+    float aPayer;
+    float cagnotte;
+    std::vector<MessageCaisse> messages;
+    DeductionProposee deduction;
+    bool paye;
+  } cas[] = {
+      {"a suspended card pays past the budget", 1, 20, 30, 50, {M::Attention, M::SuspenduePasDePaiement, M::NonEffectue},
+       D::Aucune, false},
+      {"a suspended card pays within the budget", 1, 20, 10, 50,
+       {M::Attention, M::SuspenduePasDeCagnotte, M::NonEffectue}, D::Aucune, false},
+      {"a suspended card at the budget left unpaid", 1, 20, 20, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
+      {"a suspended card without budget left unpaid", 1, -1, 30, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
+      {"a budget of 0 taken as set", 1, 0, 30, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
+      {"state 2 taken as active", 2, -1, 30, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
+      {"an active card without budget not offered the kitty", 0, -1, 30, 5, {M::Cagnotte}, D::Simple, true},
+      {"the amount due equal to the budget warned", 0, 20, 20, 5, {M::Cagnotte}, D::Simple, true},
+      {"a kitty short of the excess not told", 0, 20, 30, 5, {M::Cagnotte, M::Attention, M::CagnotteTropPetite},
+       D::Simple, true},
+      {"a kitty of exactly the excess given a minimum", 0, 20, 30, 10, {M::Cagnotte}, D::Simple, true},
+      {"a kitty past the excess given no minimum", 0, 20, 30, 15,
+       {M::Cagnotte, M::Attention, M::CagnotteSuffisante}, D::AvecMinimum, true},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.faute);
+    const DecisionCaisse d = deciderCaisse(k.etat, k.budget, k.aPayer, k.cagnotte);
+    EXPECT_EQ(std::vector<MessageCaisse>(d.suite().begin(), d.suite().end()), k.messages);
+    EXPECT_EQ(d.deduction, k.deduction);
+    EXPECT_EQ(d.paye, k.paye);
+    if (d.deduction == D::AvecMinimum) {
+      EXPECT_EQ(d.minimum, k.aPayer - k.budget);
+    }
+  }
 }
 
 // The deduction passed the session's checks, but the file tells otherwise: no success is printed,

@@ -4,6 +4,7 @@
 
 #include "app/core_logic/client/lecture_nombres.h"
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/console.h"
 
 namespace chariot {
 
@@ -18,7 +19,7 @@ void configurer_session_client(Console& c, std::span<const std::int32_t> numClie
   c.afficher("Veuillez saisir votre numéro de client : ");
   verifInt(c, numClient);
   while (trouver_index_client(numClient, numClients, nbClients) < 0) {
-    c.signaler("\033[31mERREUR : Veuillez entrer un numéro de client valide :\033[0m ");
+    c.signaler(enRouge<"ERREUR : Veuillez entrer un numéro de client valide :", " ">);
     verifInt(c, numClient);
   }
 
@@ -28,7 +29,7 @@ void configurer_session_client(Console& c, std::span<const std::int32_t> numClie
     double lu = 0;
     while (!c.lireDouble(lu) || !(lu > 0) || !budgetLisible(lu)) {
       c.ignorerLigne();
-      c.signaler("\033[31mERREUR : Veuillez entrer un budget valide (nombre positif) :\033[0m ");
+      c.signaler(enRouge<"ERREUR : Veuillez entrer un budget valide (nombre positif) :", " ">);
     }
     budget = lu;
   }

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Asks for the client number (until one of the nbClients numbers of `numClients` is given), whether
 // he wants a budget and, if so, the budget (above 0, in double precision, its narrowing to single

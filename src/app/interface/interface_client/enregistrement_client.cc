@@ -5,6 +5,7 @@
 #include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/commun/avis_fichiers.h"
+#include "app/core_logic/commun/console.h"
 #include "app/interface/commun/session.h"
 
 namespace chariot {
@@ -31,47 +32,45 @@ EnregistrementCagnotte::EnregistrementCagnotte(Console& c, DossierDonnees& dossi
                                                Lecture lectureDepart, const JournalCagnotte& journal)
     : c_(c), dossier_(dossier), numClient_(numClient), lectureDepart_(lectureDepart), journal_(journal) {}
 
-EnregistreurDeduction::Issue EnregistrementCagnotte::enregistrer(float montant, float& cagnotte) {
-  const Issue issue = sauvegarder(true, true, montant, cagnotte);
+EnregistreurDeduction::Bilan EnregistrementCagnotte::enregistrer(float montant) {
+  const Bilan bilan = sauvegarder(true, true, montant);
   // A kitty spent meanwhile refuses the deduction alone: the cart's operations are still the end's
   // to save.
-  regle_ = issue != Issue::CagnotteUtilisee;
-  return issue;
+  regle_ = bilan.issue != Issue::CagnotteUtilisee;
+  return bilan;
 }
 
 void EnregistrementCagnotte::enregistrerFinDeSession(bool paye) {
   if (regle_) return;
-  float cagnotte = 0;
-  sauvegarder(false, paye, 0, cagnotte);
+  // What became of it has been told by the save itself.
+  static_cast<void>(sauvegarder(false, paye, 0));
 }
 
-EnregistreurDeduction::Issue EnregistrementCagnotte::sauvegarder(bool aLaCaisse, bool paye, float deduction,
-                                                                 float& cagnotte) {
+EnregistreurDeduction::Bilan EnregistrementCagnotte::sauvegarder(bool aLaCaisse, bool paye, float deduction) {
   if (lectureDepart_ != Lecture::Entiere) {
     avertirNonReecrit(c_, FICHIER_CLIENTS);
-    return Issue::Impossible;
+    return {Issue::Impossible, 0};
   }
-  Issue issue = Issue::Impossible;
+  Bilan bilan{Issue::Impossible, 0};
   // A screen that closes during the save stops the program once the file is saved.
-  c_.differerEcranFerme(true);
   {
+    const EcranFermeDiffere differe(c_);
     const SauvegardeEnCours unite(dossier_);
-    dossier_.sousVerrou([&](const VerrouTenu& v) { issue = sousVerrou(v, aLaCaisse, paye, deduction, cagnotte); });
+    dossier_.sousVerrou([&](const VerrouTenu& v) { bilan = sousVerrou(v, aLaCaisse, paye, deduction); });
   }
-  c_.differerEcranFerme(false);
-  return issue;
+  return bilan;
 }
 
-EnregistreurDeduction::Issue EnregistrementCagnotte::sousVerrou(const VerrouTenu& v, bool aLaCaisse, bool paye,
-                                                                float deduction, float& cagnotte) {
+EnregistreurDeduction::Bilan EnregistrementCagnotte::sousVerrou(const VerrouTenu& v, bool aLaCaisse, bool paye,
+                                                                float deduction) {
   if (v.etat() == EtatVerrou::Refuse) {
     avertirNonEnregistreSansVerrou(c_, FICHIER_CLIENTS);
-    return Issue::Impossible;
+    return {Issue::Impossible, 0};
   }
   TableClients maintenant;
   if (!relireClients(c_, v, maintenant)) {
     avertirRelectureIncomplete(c_, FICHIER_CLIENTS);
-    return Issue::Impossible;
+    return {Issue::Impossible, 0};
   }
   const std::int32_t i = trouver_index_client(numClient_, maintenant.numClient, maintenant.nbClients);
   if (i < 0) {
@@ -81,7 +80,7 @@ EnregistreurDeduction::Issue EnregistrementCagnotte::sousVerrou(const VerrouTenu
           "n'est pas réécrit.",
           numClient_, FICHIER_CLIENTS);
     }
-    return Issue::ClientDisparu;
+    return {Issue::ClientDisparu, 0};
   }
   float& dansLeFichier = maintenant.cagnotte[indice(i)];
   const CagnotteAEnregistrer r = cagnotteAEnregistrer(dansLeFichier, journal_, paye, deduction);
@@ -95,19 +94,17 @@ EnregistreurDeduction::Issue EnregistrementCagnotte::sousVerrou(const VerrouTenu
           numClient_);
       // At checkout the deduction is not made and nothing is written; at the end the file is
       // written as it stands.
-      if (aLaCaisse) return Issue::Impossible;
+      if (aLaCaisse) return {Issue::Impossible, 0};
       break;
     case DevenirCagnotte::DeductionRefusee:
-      cagnotte = journal_.rejouer(dansLeFichier);
-      return Issue::CagnotteUtilisee;
+      return {Issue::CagnotteUtilisee, journal_.rejouer(dansLeFichier)};
   }
   dansLeFichier = r.cagnotte;
   if (sauvegarde_clients(c_, v, maintenant.numClient, maintenant.cagnotte, maintenant.etat, maintenant.nbClients) !=
       SAUVEGARDE_FAITE) {
-    return Issue::Impossible;
+    return {Issue::Impossible, 0};
   }
-  cagnotte = r.cagnotte;
-  return Issue::Enregistree;
+  return {Issue::Enregistree, r.cagnotte};
 }
 
 }  // namespace chariot

@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "app/core_logic/client/journal_cagnotte.h"
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/interface/interface_client/caisse.h"
 
 namespace chariot {
+
+class Console;
 
 // Before checkout: reads the client file again (silently, under the data lock) and puts into row
 // `ligne` of the session's table the client's card state and kitty as the first row of
@@ -36,14 +37,14 @@ class EnregistrementCagnotte final : public EnregistreurDeduction {
                          const JournalCagnotte& journal);
 
   // Checkout's deduction of `montant`, saved with the cart's operations.
-  Issue enregistrer(float montant, float& cagnotte) override;
+  Bilan enregistrer(float montant) override;
   // The end of the session: the cart's operations, none when the cart is not `paye`. Nothing when
   // checkout's deduction already settled the file (saved, client gone, or the file not savable).
   void enregistrerFinDeSession(bool paye);
 
  private:
-  Issue sauvegarder(bool aLaCaisse, bool paye, float deduction, float& cagnotte);
-  Issue sousVerrou(const VerrouTenu& v, bool aLaCaisse, bool paye, float deduction, float& cagnotte);
+  Bilan sauvegarder(bool aLaCaisse, bool paye, float deduction);
+  Bilan sousVerrou(const VerrouTenu& v, bool aLaCaisse, bool paye, float deduction);
 
   Console& c_;
   DossierDonnees& dossier_;

@@ -1,5 +1,6 @@
 #include "app/interface/interface_client/menu_client.h"
 
+#include "app/core_logic/commun/console.h"
 #include "app/interface/commun/session.h"
 
 namespace chariot {
@@ -25,7 +26,7 @@ void menu_client(Console& c, std::int32_t& choix) {
   c.afficher("Vous choisissez: ");
   while (!c.lireEntier(choix) || !choixValide(choix)) {
     c.ignorerLigne();
-    c.signaler("\033[31mERREUR : Veuillez entrer un choix valide :\033[0m ");
+    c.signaler(enRouge<"ERREUR : Veuillez entrer un choix valide :", " ">);
   }
 }
 

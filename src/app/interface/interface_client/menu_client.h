@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Prints the menu screen, greeting box included.
 void affiche_client(Console& c);

@@ -7,20 +7,20 @@
 #include "app/core_logic/client/panier_fini.h"
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/client/retrait_panier.h"
+#include "app/core_logic/client/totaux_panier.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/interface/interface_client/recap_panier.h"
 
 namespace chariot {
 
 namespace {
-std::int32_t taille(std::span<const std::int32_t> colonne) { return static_cast<std::int32_t>(colonne.size()); }
-
 // Reads references until one stands on a line of the cart; returns it.
 std::int32_t lireReferenceDuPanier(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes) {
   std::int32_t ref = 0;
   verifInt(c, ref);
   while (trouver_index_article(ref, refPanier, nbLignes) < 0) {
-    c.signaler("\033[31mERREUR : Article non trouvé dans le panier. Veuillez entrer une référence valide :\033[0m ");
+    c.signaler(enRouge<"ERREUR : Article non trouvé dans le panier. Veuillez entrer une référence valide :", " ">);
     verifInt(c, ref);
   }
   return ref;
@@ -29,7 +29,7 @@ std::int32_t lireReferenceDuPanier(Console& c, std::span<const std::int32_t> ref
 // No reference can be on an empty cart: the dialogues go back to the menu instead of asking.
 bool panierVide(Console& c, std::int32_t nbLignes) {
   if (nbLignes > 0) return false;
-  c.signaler("\033[31mERREUR : Le panier est vide.\033[0m\n");
+  c.signaler(enRouge<"ERREUR : Le panier est vide.", "\n">);
   return true;
 }
 
@@ -42,7 +42,7 @@ bool resteFini(Console& c, std::span<const std::int32_t> refPanier, std::span<co
   if (panier_reste_fini(refPanier, quantite, nbLignes, enVue, refArticles, poids, volume, prix, cagnotte)) {
     return true;
   }
-  c.signaler("\033[31mERREUR : Quantité trop grande. Le panier n'a pas été modifié.\033[0m\n");
+  c.signaler(enRouge<"ERREUR : Quantité trop grande. Le panier n'a pas été modifié.", "\n">);
   return false;
 }
 }  // namespace
@@ -55,12 +55,12 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
                                std::int32_t& nbLignes, float volumeVehicule, float chargeMax, float budget,
                                JournalCagnotte& journal) {
   if (nbLignes >= CAPACITE) {
-    c.signaler("\033[31mERREUR : Le panier est plein (%d lignes).\033[0m\n", CAPACITE);
+    c.signaler(enRouge<"ERREUR : Le panier est plein (%d lignes).", "\n">, CAPACITE);
     return;
   }
   // No reference could ever be found: back to the menu instead of asking.
   if (nbArticles <= 0) {
-    c.signaler("\033[31mERREUR : Aucun article disponible.\033[0m\n");
+    c.signaler(enRouge<"ERREUR : Aucun article disponible.", "\n">);
     return;
   }
 
@@ -69,7 +69,7 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
   verifInt(c, ref);
   std::int32_t article = trouver_index_article(ref, refArticles, nbArticles);
   while (article < 0) {
-    c.signaler("\033[31mERREUR : Article non trouvé. Veuillez entrer une référence valide :\033[0m ");
+    c.signaler(enRouge<"ERREUR : Article non trouvé. Veuillez entrer une référence valide :", " ">);
     verifInt(c, ref);
     article = trouver_index_article(ref, refArticles, nbArticles);
   }
@@ -79,14 +79,13 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   assert(client >= 0 && "the session's client is in the table all session");
-  const float cagnotteApres = crediter_cagnotte(cagnotte[indice(client)], montant_ligne(prix[indice(article)], q));
-  if (!resteFini(c, refPanier, quantite, nbLignes + 1, {nbLignes, ref, q}, refArticles, poids, volume, prix,
-                 cagnotteApres)) {
+  const MouvementCagnotte credit = MouvementCagnotte::credit(montant_ligne(prix[indice(article)], q));
+  if (!journal.appliquerSi(cagnotte[indice(client)], credit, [&](float cagnotteApres) {
+        return resteFini(c, refPanier, quantite, nbLignes + 1, {nbLignes, ref, q}, refArticles, poids, volume, prix,
+                         cagnotteApres);
+      })) {
     return;
   }
-  // The same credit, noted for the save.
-  float& k = cagnotte[indice(client)];
-  k = journal.crediter(k, montant_ligne(prix[indice(article)], q));
   refPanier[indice(nbLignes)] = ref;
   quantite[indice(nbLignes)] = q;
   ++nbLignes;
@@ -109,7 +108,7 @@ void supprimer_article_du_panier(Console& c, std::span<std::int32_t> refPanier, 
   std::int32_t ref = lireReferenceDuPanier(c, refPanier, nbLignes);
   supprimer_article(refPanier, quantite, nbLignes, ref, numClient, numClients, nbClients, refArticles, prix, cagnotte,
                     journal);
-  c.afficher("\033[32mArticle supprimé du panier avec succès.\033[0m\n");
+  c.afficher(enVert<"Article supprimé du panier avec succès.">);
 }
 
 void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPanier,
@@ -126,35 +125,33 @@ void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPan
   std::int32_t nouvelle = 0;
   verifInt(c, nouvelle);
 
-  std::int32_t article = trouver_index_article(ref, refArticles, taille(refArticles));
+  const std::int32_t article = article_de_ligne(ref, refArticles);
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   std::int32_t ligne = trouver_index_article(ref, refPanier, nbLignes);
   assert(client >= 0 && "the session's client is in the table all session");
   assert(article >= 0 && "a cart line holds only a reference of the article table");
-  const float cagnotteApres =
-      changer_quantite_cagnotte(cagnotte[indice(client)], prix[indice(article)], quantite[indice(ligne)], nouvelle);
-  if (!resteFini(c, refPanier, quantite, nbLignes, {ligne, ref, nouvelle}, refArticles, poids, volume, prix,
-                 cagnotteApres)) {
+  const MouvementCagnotte ecart =
+      MouvementCagnotte::changementDeQuantite(prix[indice(article)], quantite[indice(ligne)], nouvelle);
+  if (!journal.appliquerSi(cagnotte[indice(client)], ecart, [&](float cagnotteApres) {
+        return resteFini(c, refPanier, quantite, nbLignes, {ligne, ref, nouvelle}, refArticles, poids, volume, prix,
+                         cagnotteApres);
+      })) {
     return;
   }
-  // The same change, noted for the save.
-  float& k = cagnotte[indice(client)];
-  k = journal.changerQuantite(k, prix[indice(article)], quantite[indice(ligne)], nouvelle);
   quantite[indice(ligne)] = nouvelle;
-  c.afficher("\033[32mQuantité modifiée avec succès.\033[0m\n");
+  c.afficher(enVert<"Quantité modifiée avec succès.">);
 }
 
 void reinitialiser_panier(Console& c, std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
                           std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
                           std::span<const std::int32_t> numClients, std::int32_t nbClients,
                           std::span<const std::int32_t> refArticles, std::span<const float> prix,
-                                 JournalCagnotte& journal) {
+                          JournalCagnotte& journal) {
   while (nbLignes > 0) {
     supprimer_article(refPanier, quantite, nbLignes, refPanier[0], numClient, numClients, nbClients, refArticles, prix,
                       cagnotte, journal);
   }
-  nbLignes = 0;
-  c.afficher("\033[32mLe panier a été réinitialisé avec succès.\033[0m\n");
+  c.afficher(enVert<"Le panier a été réinitialisé avec succès.">);
 }
 
 }  // namespace chariot

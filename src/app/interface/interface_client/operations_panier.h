@@ -12,9 +12,10 @@
 #include <span>
 
 #include "app/core_logic/client/journal_cagnotte.h"
-#include "app/core_logic/commun/console.h"
 
 namespace chariot {
+
+class Console;
 
 // Asks for a reference until one of the nbArticles articles is given, then a quantity (0 or
 // more); credits the client's kitty with 0.1 × the line's amount, appends the line, lists the
@@ -58,6 +59,6 @@ void reinitialiser_panier(Console& c, std::span<std::int32_t> refPanier, std::sp
                           std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
                           std::span<const std::int32_t> numClients, std::int32_t nbClients,
                           std::span<const std::int32_t> refArticles, std::span<const float> prix,
-                                 JournalCagnotte& journal);
+                          JournalCagnotte& journal);
 
 }  // namespace chariot

@@ -5,29 +5,20 @@
 #include "app/core_logic/commun/tables.h"
 
 #include "outils/console_fichiers.h"
+#include "outils/petites_tables.h"
 
 namespace chariot {
 namespace {
 
 class OperationsPanier : public ::testing::Test {
  protected:
-  void SetUp() override {
-    a.ref[0] = 1;
-    a.poids[0] = 1.5f;
-    a.volume[0] = 2.0f;
-    a.prix[0] = 3.25f;
-    a.nbArticles = 1;
-    cl.numClient[0] = 7;
-    cl.cagnotte[0] = 4.5f;
-    cl.nbClients = 1;
-  }
   void ajouter(Console& c) {
     ajouter_article_au_panier(c, 7, a.ref, a.poids, a.volume, a.prix, cl.numClient, cl.cagnotte, a.nbArticles,
                               cl.nbClients, p.ref, p.quantite, p.nbLignes, 100.0f, 100.0f, -1.0f, journal);
   }
 
-  TableArticles a;
-  TableClients cl;
+  TableArticles a = unArticle();
+  TableClients cl = deuxClients();
   Panier p;
   JournalCagnotte journal;
 };
@@ -44,7 +35,7 @@ TEST_F(OperationsPanier, PanierPleinRefuseLAjoutSansRienDemander) {
   EXPECT_EQ(c.sortie(), "");
   EXPECT_EQ(c.erreur(), "\033[31mERREUR : Le panier est plein (100 lignes).\033[0m\n");
   EXPECT_EQ(p.nbLignes, CAPACITE);
-  EXPECT_EQ(cl.cagnotte[0], 4.5f);
+  EXPECT_EQ(cl.cagnotte[1], 4.5f);
 }
 
 TEST_F(OperationsPanier, LaCentiemeLigneEntreEncore) {
@@ -68,7 +59,7 @@ TEST_F(OperationsPanier, PanierVideRefuseRetraitEtChangementSansRienDemander) {
             "\033[31mERREUR : Le panier est vide.\033[0m\n"
             "\033[31mERREUR : Le panier est vide.\033[0m\n");
   EXPECT_EQ(p.nbLignes, 0);
-  EXPECT_EQ(cl.cagnotte[0], 4.5f);
+  EXPECT_EQ(cl.cagnotte[1], 4.5f);
 }
 
 }  // namespace

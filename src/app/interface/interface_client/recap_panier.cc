@@ -2,9 +2,9 @@
 
 #include <cassert>
 
-#include "app/core_logic/client/cagnotte.h"
 #include "app/core_logic/client/recherche.h"
-#include "app/core_logic/commun/produit_somme.h"
+#include "app/core_logic/client/totaux_panier.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
@@ -17,28 +17,25 @@ void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, s
                           std::span<const std::int32_t> numClients, std::int32_t nbClients) {
   // Every warning is kept, however many lines go over a limit.
   Texte avertissements;
-  float poidsTotal = 0;
-  float volumeTotal = 0;
-  float prixTotal = 0;
+  TotauxPanier totaux;
 
   c.afficher("Récap :\n");
   c.afficher("Réf   Qté   Poids   Vol     PrixU   PoidsTot   VolTot   PrixTot\n");
   for (std::int32_t i = 0; i < nbLignes; ++i) {
     std::int32_t ref = refPanier[indice(i)];
-    std::int32_t a = trouver_index_article(ref, refArticles, static_cast<std::int32_t>(refArticles.size()));
+    std::int32_t a = article_de_ligne(ref, refArticles);
     assert(a >= 0 && "a cart line holds only a reference of the article table");
-    float p = poids[indice(a)];
-    float v = volume[indice(a)];
-    float u = prix[indice(a)];
-    std::int32_t q = quantite[indice(i)];
-    float qf = static_cast<float>(q);
-    c.afficher("%d\t %d\t %.2f\t %.2f\t %.2f\t %.2f\t %.2f\t %.2f\n", ref, q, p, v, u, p * qf, v * qf,
-               montant_ligne(u, q));
+    const float p = poids[indice(a)];
+    const float v = volume[indice(a)];
+    const float u = prix[indice(a)];
+    const std::int32_t q = quantite[indice(i)];
+    const ValeursLigne ligne = totaux.ajouter(p, v, u, q);
+    c.afficher("%d\t %d\t %.2f\t %.2f\t %.2f\t %.2f\t %.2f\t %.2f\n", ref, q, p, v, u, ligne.poids, ligne.volume,
+               ligne.montant);
 
-    poidsTotal = produitSommeReel(p, qf, poidsTotal);
-    volumeTotal = produitSommeReel(v, qf, volumeTotal);
-    prixTotal = produitSommeReel(u, qf, prixTotal);
-
+    const float poidsTotal = totaux.poids();
+    const float volumeTotal = totaux.volume();
+    const float prixTotal = totaux.prix();
     if (poidsTotal > chargeMax) {
       avertissements.ecrire("Dépassement de la charge autorisée de %.2f kg.\n", poidsTotal - chargeMax);
     }
@@ -53,10 +50,10 @@ void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, s
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   assert(client >= 0 && "the session's client is in the table all session");
   float k = cagnotte[indice(client)];
-  c.afficher("Prix total à payer: %.2f euros\n", prixTotal);
+  c.afficher("Prix total à payer: %.2f euros\n", totaux.prix());
   c.afficher("Cagnotte totale : %.2f euros\n", k);
-  c.afficher("Volume utilise : %.2f litres\n", volumeTotal);
-  c.afficher("Charge Actuelle: %.2f kg\n", poidsTotal);
+  c.afficher("Volume utilise : %.2f litres\n", totaux.volume());
+  c.afficher("Charge Actuelle: %.2f kg\n", totaux.poids());
 
   if (!avertissements.vide()) {
     c.afficher("Attention : \n");

@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
 
+class Console;
+
 // Prints the recap of cart lines 0 to nbLignes-1 on standard output. The running weight, volume
-// and price grow line by line (each one fused multiply-add in float); at every line where one of
+// and price grow line by line (TotauxPanier, as checkout works them out); at every line where one of
 // them is strictly over its limit (chargeMax, volumeVehicule, then the budget when it is above 0)
-// a warning with the excess at that line is kept, and the warnings follow "Attention : \n" after
+// a warning with the excess at that line is kept, and the warnings follow an "Attention" line after
 // the totals, all of them, in order. The kitty shown is that of the client `numClient`. Every cart
 // reference is looked up over the whole article columns: they stand among their filled rows.
 void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,

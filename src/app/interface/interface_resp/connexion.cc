@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/fichier_mdp.h"
 #include "app/interface/interface_resp/saisie_masquee.h"
 

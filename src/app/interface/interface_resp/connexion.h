@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/fichier_mdp.h"
 
 namespace chariot {
+
+class Console;
 
 // Asks for the password once (hidden on a terminal) and prints the verdict. Returns MDP_CORRECT
 // (0) when it is right, MDP_FICHIER_ILLISIBLE (-1) when the password file cannot be used,

@@ -1,6 +1,7 @@
 #include "app/interface/interface_resp/dialogues_articles.h"
 
 #include "app/core_logic/client/recherche.h"
+#include "app/core_logic/commun/console.h"
 #include "app/interface/interface_resp/saisie_resp.h"
 
 namespace chariot {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
 
-// Asks for a reference and shows the first row holding it, or "\t Article introuvable\n".
+class Console;
+
+// Asks for a reference and shows the first row holding it, or says it is not there.
 void affichUnArticle(Console& c, std::span<const std::int32_t> ref, std::span<const float> poids,
                      std::span<const float> volume, std::span<const float> prix, std::int32_t nbArticles);
 

@@ -1,7 +1,7 @@
 #include "app/interface/interface_resp/dialogues_clients.h"
 
 #include "app/core_logic/client/recherche.h"
-#include "app/core_logic/responsable/operations_clients.h"
+#include "app/core_logic/commun/console.h"
 #include "app/interface/interface_resp/saisie_resp.h"
 
 namespace chariot {
@@ -48,9 +48,22 @@ std::int32_t demanderClient(Console& c, std::span<const std::int32_t> numClient,
 }
 
 constexpr std::string_view RELANCE_CHOIX = "\t Veuillez entrer un choix valide ! \n";
+
+// Sets the card state of the first row of `numero`, with its note; whether it was made. The
+// status dialogue is lent no kitties and adds no row: a change of card state needs neither.
+bool changerEtat(Console& c, JournalTable& journal, std::span<std::int32_t> numClient,
+                 std::span<std::int32_t> etat, std::int32_t nbClients, std::int32_t numero, std::int32_t nouvelEtat) {
+  std::int32_t n = nbClients;
+  if (journal.noterEtAppliquer(Changement::etatCarte(numero, nouvelEtat), numClient, {}, etat, n, CAPACITE) ==
+      Application::JournalPlein) {
+    refuserJournalPlein(c);
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
-void affichModifClient(Console& c, std::span<const std::int32_t> numClient, std::span<std::int32_t> etat,
+void affichModifClient(Console& c, std::span<std::int32_t> numClient, std::span<std::int32_t> etat,
                        std::int32_t nbClients, JournalTable& journal) {
   const std::int32_t i = demanderClient(c, numClient, nbClients);
   if (i < 0) return;
@@ -58,8 +71,7 @@ void affichModifClient(Console& c, std::span<const std::int32_t> numClient, std:
   if (etat[k] == 0) {
     c.afficher("\t La cagnotte du client n'est pas suspendu, voulez-vous le suspendre ?\n ( Oui = 0 / Non = 1 )\n ");
     if (lireOuiNon(c, RELANCE_CHOIX) == OUI) {
-      etat[k] = 1;
-      journal.noterModification({Operation::Modification, true, numClient[k], 0, 0, 0, 1});
+      if (!changerEtat(c, journal, numClient, etat, nbClients, numClient[k], 1)) return;
       c.afficher("\t La cagnotte est maintenant suspendu\n");
       return;
     }
@@ -68,8 +80,7 @@ void affichModifClient(Console& c, std::span<const std::int32_t> numClient, std:
         "\t La cagnotte du client %d est suspendue, voulez-vous l'activer à nouveau ?\n ( Oui = 0 / Non = 1 )\n",
         numClient[k]);
     if (lireOuiNon(c, RELANCE_CHOIX) == OUI) {
-      etat[k] = 0;
-      journal.noterModification({Operation::Modification, true, numClient[k], 0, 0, 0, 0});
+      if (!changerEtat(c, journal, numClient, etat, nbClients, numClient[k], 0)) return;
       c.afficher("\t La cagnotte n'est plus suspendu\n");
       return;
     }
@@ -87,8 +98,11 @@ void suppressionClient(Console& c, std::span<std::int32_t> numClient, std::span<
     c.afficher("\t Le client %d n'a pas été supprimé.\n", numero);
     return;
   }
-  retirerClient(numClient, cagnotte, etat, nbClients, i);
-  journal.noterSuppression(numero);
+  if (journal.noterEtAppliquer(Changement::suppression(numero), numClient, cagnotte, etat, nbClients, CAPACITE) ==
+      Application::JournalPlein) {
+    refuserJournalPlein(c);
+    return;
+  }
   c.afficher("Le client %d a été supprimé.\n", numero);
 }
 

@@ -4,16 +4,17 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/journal_resp.h"
 
 namespace chariot {
 
-// Asks for a client number and shows its first row, or "\t Client introuvable\n".
+class Console;
+
+// Asks for a client number and shows its first row, or says it is not there.
 void affichUnClient(Console& c, std::span<const std::int32_t> numClient, std::span<const float> cagnotte,
                     std::span<const std::int32_t> etat, std::int32_t nbClients);
 
-// Lists rows 0 to nbClients-1 between a title and "\t Fin de la liste !\n".
+// Lists rows 0 to nbClients-1 between a title and an end-of-list line.
 void affichClients(Console& c, std::span<const std::int32_t> numClient, std::span<const float> cagnotte,
                    std::span<const std::int32_t> etat, std::int32_t nbClients);
 
@@ -23,7 +24,7 @@ bool affichAjoutClient(Console& c, std::span<const std::int32_t> numClient, std:
                        std::int32_t& nouveau);
 
 // Asks for a client number and offers to suspend an active card or to reactivate any other state.
-void affichModifClient(Console& c, std::span<const std::int32_t> numClient, std::span<std::int32_t> etat,
+void affichModifClient(Console& c, std::span<std::int32_t> numClient, std::span<std::int32_t> etat,
                        std::int32_t nbClients, JournalTable& journal);
 
 // Asks for a client number and, once confirmed, removes its first row.

@@ -2,6 +2,7 @@
 
 #include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/commun/avis_fichiers.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
 #include "app/interface/commun/session.h"
@@ -54,12 +55,13 @@ TablesEcrites enregistrerTablesResp(Console& c, DossierDonnees& dossier, const J
   TablesEcrites ecrites;
   // A screen that closes during the save (a message on standard error writes out standard output
   // first) stops the program once both files are saved, never between the two.
-  c.differerEcranFerme(true);
-  dossier.sousVerrou([&](const VerrouTenu& v) {
-    ecrites.articles = enregistrerArticles(c, v, articles, lectureArticles);
-    ecrites.clients = enregistrerClients(c, v, clients, lectureClients);
-  });
-  c.differerEcranFerme(false);
+  {
+    const EcranFermeDiffere differe(c);
+    dossier.sousVerrou([&](const VerrouTenu& v) {
+      ecrites.articles = enregistrerArticles(c, v, articles, lectureArticles);
+      ecrites.clients = enregistrerClients(c, v, clients, lectureClients);
+    });
+  }
   return ecrites;
 }
 

@@ -1,5 +1,7 @@
 #include "app/interface/interface_resp/liste_articles.h"
 
+#include "app/core_logic/commun/console.h"
+
 namespace chariot {
 
 void affichArticles(Console& c, std::span<const std::int32_t> ref, std::span<const float> poids,

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <span>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Prints the title, the column heads and rows 0 to nbArticles-1, each followed by an empty line.
 void affichArticles(Console& c, std::span<const std::int32_t> ref, std::span<const float> poids,

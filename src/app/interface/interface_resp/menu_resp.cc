@@ -1,5 +1,6 @@
 #include "app/interface/interface_resp/menu_resp.h"
 
+#include "app/core_logic/commun/console.h"
 #include "app/interface/commun/session.h"
 
 namespace chariot {

@@ -3,15 +3,15 @@
 
 #include <cstdint>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Prints the manager menu screen.
 void affiche_resp(Console& c);
 
 // Shows the menu and reads a choice until it lies in 0..12. A refused entry has the rest of its
-// line dropped, then the menu comes again with "Veuillez entrer un choix valide : ". What follows
+// line dropped, then the menu comes again with the invalid-choice message. What follows
 // an accepted choice on its line stays for the dialogue chosen.
 void menu_resp(Console& c, std::int32_t& choix);
 

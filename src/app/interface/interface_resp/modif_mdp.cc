@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/fichier_mdp.h"
 #include "app/interface/interface_resp/saisie_masquee.h"
 #include "app/interface/interface_resp/saisie_resp.h"

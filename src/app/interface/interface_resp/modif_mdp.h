@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
-#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 
 namespace chariot {
+
+class Console;
 
 // Results of affichModifMDP.
 inline constexpr std::int32_t MODIF_MDP_FAITE = 0;

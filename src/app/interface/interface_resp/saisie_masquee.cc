@@ -6,7 +6,8 @@
 #include <cerrno>
 #include <signal.h>
 
-#include "app/core_logic/responsable/fichier_mdp.h"
+#include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/lecteur.h"
 
 namespace chariot {
 

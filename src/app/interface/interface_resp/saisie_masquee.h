@@ -15,9 +15,9 @@
 #include <cstddef>
 #include <string>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 // Reads one word from the console (as Console::lireMot), hidden when typed on a terminal. Of the
 // word, only its first `garder` bytes are kept, then up to its first NUL byte, as a C string holds

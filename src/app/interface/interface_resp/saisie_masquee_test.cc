@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "app/core_logic/commun/console.h"
 #include "app/interface/interface_resp/connexion.h"
 #include "app/interface/interface_resp/modif_mdp.h"
 

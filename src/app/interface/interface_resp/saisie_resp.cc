@@ -1,5 +1,6 @@
 #include "app/interface/interface_resp/saisie_resp.h"
 
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/valeur_article.h"
 
 namespace chariot {

@@ -10,14 +10,14 @@
 #include <limits>
 #include <string_view>
 
-#include "app/core_logic/commun/console.h"
-
 namespace chariot {
+
+class Console;
 
 inline constexpr std::int32_t ENTIER_MAX = std::numeric_limits<std::int32_t>::max();
 
 // An integer between `min` and `max`, both included.
-std::int32_t lireEntierEntre(Console& c, std::int32_t min, std::int32_t max, std::string_view relance);
+[[nodiscard]] std::int32_t lireEntierEntre(Console& c, std::int32_t min, std::int32_t max, std::string_view relance);
 
 // A reference or a client number: an integer of at least 1.
 inline std::int32_t lireNumero(Console& c, std::string_view relance) { return lireEntierEntre(c, 1, ENTIER_MAX, relance); }
@@ -29,6 +29,6 @@ inline std::int32_t lireOuiNon(Console& c, std::string_view relance) { return li
 
 // A weight, volume or price: a single-precision real that two decimals write as 0.01 or more
 // (valeur_article.h); smaller ones are refused like 0.
-float lireValeurArticle(Console& c, std::string_view relance);
+[[nodiscard]] float lireValeurArticle(Console& c, std::string_view relance);
 
 }  // namespace chariot

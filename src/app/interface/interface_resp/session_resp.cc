@@ -2,6 +2,7 @@
 
 #include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/commun/avis_fichiers.h"
+#include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/interface/commun/session.h"
 #include "app/core_logic/responsable/fichier_articles.h"

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/disque.h"
 #include "outils/dossier_de_travail.h"
 
 namespace chariot {
@@ -27,21 +29,7 @@ std::string lireTout(int fd) {
 }
 
 // One end of a pipe, closed at the latest when it goes out of scope.
-class Bout {
- public:
-  explicit Bout(int fd) : fd_(fd) {}
-  Bout(const Bout&) = delete;
-  Bout& operator=(const Bout&) = delete;
-  ~Bout() { fermer(); }
-  int fd() const { return fd_; }
-  void fermer() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
+Descripteur bout(int fd) { return {disqueReel(), fd}; }
 
 class SessionResp : public DossierDeTravail {};
 
@@ -53,40 +41,40 @@ TEST_F(SessionResp, SauvegardesEchoueesSansConfirmation) {
   ASSERT_EQ(::pipe(entree), 0);
   ASSERT_EQ(::pipe(sortie), 0);
   ASSERT_EQ(::pipe(erreur), 0);
-  Bout entreeSession(entree[0]), sortieSession(sortie[1]), erreurSession(erreur[1]);
-  Bout sortieLue(sortie[0]), erreurLue(erreur[0]);
+  Descripteur entreeSession = bout(entree[0]), sortieSession = bout(sortie[1]), erreurSession = bout(erreur[1]);
+  Descripteur sortieLue = bout(sortie[0]), erreurLue = bout(erreur[0]);
   std::jthread session([&] {
-    Console c(entreeSession.fd(), sortieSession.fd(), erreurSession.fd());
+    Console c(entreeSession.get(), sortieSession.get(), erreurSession.get());
     try {
       DossierDonnees dossier(c);
       global_resp(c, dossier);
     } catch (const FinDeSaisie&) {
     }
     c.vider();
-    sortieSession.fermer();
-    erreurSession.fermer();
+    static_cast<void>(sortieSession.fermer());
+    static_cast<void>(erreurSession.fermer());
   });
   // Closed before the session is joined on every way out of the test: a session still waiting for
   // an answer meets the end of its input and ends.
-  Bout reponses(entree[1]);
+  Descripteur reponses = bout(entree[1]);
 
   // Once the menu waits for its choice, both tables are loaded: take their directory away.
   const std::string invite = "Vous choisissez: ";
   std::string ecran;
-  pollfd p{sortieLue.fd(), POLLIN, 0};
+  pollfd p{sortieLue.get(), POLLIN, 0};
   while (ecran.find(invite) == std::string::npos && ::poll(&p, 1, 5000) > 0) {
     char b[4096];
-    ssize_t n = ::read(sortieLue.fd(), b, sizeof b);
+    ssize_t n = ::read(sortieLue.get(), b, sizeof b);
     if (n <= 0) break;
     ecran.append(b, static_cast<std::size_t>(n));
   }
   ASSERT_NE(ecran.find(invite), std::string::npos);
   fs::remove_all("donnee");
-  ASSERT_EQ(::write(reponses.fd(), "12\n", 3), 3);
-  reponses.fermer();
+  ASSERT_EQ(::write(reponses.get(), "12\n", 3), 3);
+  static_cast<void>(reponses.fermer());
 
-  ecran += lireTout(sortieLue.fd());
-  const std::string erreurs = lireTout(erreurLue.fd());
+  ecran += lireTout(sortieLue.get());
+  const std::string erreurs = lireTout(erreurLue.get());
   session.join();
 
   EXPECT_TRUE(ecran.ends_with(invite + "Au revoir !\n")) << ecran;

@@ -28,147 +28,32 @@
 namespace {
 
 using namespace robustesse;
-using horloge = std::chrono::steady_clock;
 
 std::string programme;
 Bilan bilan;
 
 using outils::PERSONNE;
 
-// One run of the program at its own terminal: standard input a pipe written answer by answer,
-// standard output and error read as they come, also merged in the order they arrive.
-class Session {
+// One run of the program at its own terminal (see SessionPilotee). Run without privileges, the
+// program is the copy in the session's folder: the unprivileged user may not reach the build tree
+// (a checkout in a private folder, say).
+class Session : public SessionPilotee {
  public:
   Session(const fs::path& dossier, std::string nom, bool sansPrivileges = false,
           std::map<std::string, std::string> environnement = {})
-      : nom_(std::move(nom)) {
-    int entree[2], sortie[2], erreur[2];
-    if (pipe2(entree, O_CLOEXEC) != 0 || pipe2(sortie, O_CLOEXEC) != 0 || pipe2(erreur, O_CLOEXEC) != 0) {
-      std::perror("pipe");
-      std::exit(2);
-    }
+      : SessionPilotee(bilan, demarrage(dossier, sansPrivileges, std::move(environnement)), std::move(nom)) {}
+
+ private:
+  static outils::Demarrage demarrage(const fs::path& dossier, bool sansPrivileges,
+                                     std::map<std::string, std::string> environnement) {
     outils::Demarrage d;
-    // Run without privileges, the program is the copy in the session's folder: the unprivileged
-    // user may not reach the build tree (a checkout in a private folder, say).
     const fs::path copie = dossier / "chariot";
     d.commande = {sansPrivileges && fs::exists(copie) ? copie.string() : programme};
     d.dossier = dossier;
-    d.entree = entree[0];
-    d.sortie = sortie[1];
-    d.erreur = erreur[1];
     d.sansPrivileges = sansPrivileges;
     d.environnement = std::move(environnement);
-    pid_ = outils::demarrer(d);
-    close(entree[0]);
-    close(sortie[1]);
-    close(erreur[1]);
-    entree_ = entree[1];
-    sortieFd_ = sortie[0];
-    erreurFd_ = erreur[0];
-    fcntl(sortieFd_, F_SETFL, O_NONBLOCK);
-    fcntl(erreurFd_, F_SETFL, O_NONBLOCK);
+    return d;
   }
-  ~Session() {
-    if (pid_ > 0 && !fini_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (entree_ >= 0) close(entree_);
-    if (sortieFd_ >= 0) close(sortieFd_);
-    close(erreurFd_);
-  }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-
-  // Waits until `texte` has arrived (on either stream) after what was awaited before; false after
-  // `limite` seconds, or when the program ended without writing it.
-  bool attendre(const std::string& texte, double limite = 10) {
-    const auto fin = horloge::now() + std::chrono::duration<double>(limite);
-    for (;;) {
-      const std::size_t trouve = fusion_.find(texte, vu_);
-      if (trouve != std::string::npos) {
-        vu_ = trouve + texte.size();
-        return true;
-      }
-      if (horloge::now() > fin || (fermeSortie_ && fermeErreur_)) {
-        bilan.echec(nom_ + " : attendu « " + montrer(texte) + " », reçu à la fin : « " +
-                    montrer(fusion_.substr(fusion_.size() > 300 ? fusion_.size() - 300 : 0)) + " »");
-        return false;
-      }
-      lireUnPeu(20);
-    }
-  }
-  // Whether `texte` arrives within `delai` seconds (without counting as a failure when not).
-  bool arriveDans(const std::string& texte, double delai) {
-    const auto fin = horloge::now() + std::chrono::duration<double>(delai);
-    while (horloge::now() < fin) {
-      if (fusion_.find(texte, vu_) != std::string::npos) return true;
-      lireUnPeu(10);
-    }
-    return fusion_.find(texte, vu_) != std::string::npos;
-  }
-  void envoyer(const std::string& texte) {
-    if (write(entree_, texte.data(), texte.size()) != static_cast<ssize_t>(texte.size())) {
-      bilan.echec(nom_ + " : envoi impossible");
-    }
-  }
-  // Answers `reponse` once `question` is on screen.
-  void repondre(const std::string& question, const std::string& reponse) {
-    if (attendre(question)) envoyer(reponse);
-  }
-  // Waits for the end of the run; its exit status, or -1.
-  int finir(double limite = 10) {
-    const auto fin = horloge::now() + std::chrono::duration<double>(limite);
-    int st = 0;
-    for (;;) {
-      const pid_t r = waitpid(pid_, &st, WNOHANG);
-      if (r == pid_) break;
-      if (horloge::now() > fin) {
-        bilan.echec(nom_ + " : la session ne s'est pas terminée");
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &st, 0);
-        break;
-      }
-      lireUnPeu(10);
-    }
-    fini_ = true;
-    while (!(fermeSortie_ && fermeErreur_)) lireUnPeu(10);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
-  // The screen goes away: the reader of standard output quits.
-  void fermerSortie() {
-    close(sortieFd_);
-    sortieFd_ = -1;
-    fermeSortie_ = true;
-  }
-  const std::string& sortie() const { return sortie_; }
-  const std::string& erreur() const { return erreur_; }
-  const std::string& nom() const { return nom_; }
-
- private:
-  void lireUnPeu(int ms) {
-    pollfd p[2] = {{fermeSortie_ ? -1 : sortieFd_, POLLIN, 0}, {fermeErreur_ ? -1 : erreurFd_, POLLIN, 0}};
-    poll(p, 2, ms);
-    char b[65536];
-    for (auto [fd, texte, ferme] : {std::tuple{sortieFd_, &sortie_, &fermeSortie_},
-                                    std::tuple{erreurFd_, &erreur_, &fermeErreur_}}) {
-      if (*ferme) continue;
-      for (;;) {
-        const ssize_t n = read(fd, b, sizeof b);
-        if (n == 0) *ferme = true;
-        if (n <= 0) break;
-        texte->append(b, static_cast<std::size_t>(n));
-        fusion_.append(b, static_cast<std::size_t>(n));
-      }
-    }
-  }
-
-  std::string nom_;
-  pid_t pid_ = -1;
-  int entree_ = -1, sortieFd_ = -1, erreurFd_ = -1;
-  bool fini_ = false, fermeSortie_ = false, fermeErreur_ = false;
-  std::string sortie_, erreur_, fusion_;
-  std::size_t vu_ = 0;
 };
 
 // The questions the sessions answer.

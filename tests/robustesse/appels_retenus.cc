@@ -8,7 +8,7 @@
 // - nom is the last part of the file's name (the new name of a rename, the open folder of a
 //   flock), or * for any;
 // - action is attendre (announce, then wait for the driver's word before making the call, once:
-//   the first matching call), annoncer (announce each matching call, then make it) or refuser
+//   the first matching call, or the n-th with "attendre:n"), annoncer (announce each matching call, then make it) or refuser
 //   (each matching call fails with ENOLCK).
 // RETENUE_CANAL is a folder holding two FIFOs the driver keeps open: "annonces", where each
 // announcement is one line "<pid> <appel> <chemin> <operation> <inode>" (the inode of a
@@ -36,6 +36,8 @@ struct Regle {
   char appel[32] = "";
   char nom[256] = "";
   Action action = Action::Aucune;
+  int rang = 1;       // the matching call held: the first, or the one given
+  int vues = 0;       // matching calls seen so far
   bool tenueUneFois = false;
 };
 
@@ -58,7 +60,10 @@ const Regle& laRegle() {
   };
   copier(regle.appel, sizeof regle.appel, r, static_cast<std::size_t>(deux - r));
   copier(regle.nom, sizeof regle.nom, deux + 1, static_cast<std::size_t>(trois - deux - 1));
-  const char* action = trois + 1;
+  char action[32];
+  const char* quatre = std::strchr(trois + 1, ':');
+  copier(action, sizeof action, trois + 1, quatre != nullptr ? static_cast<std::size_t>(quatre - trois - 1) : std::strlen(trois + 1));
+  if (quatre != nullptr) regle.rang = std::atoi(quatre + 1);
   if (std::strcmp(action, "attendre") == 0) regle.action = Action::Attendre;
   if (std::strcmp(action, "annoncer") == 0) regle.action = Action::Annoncer;
   if (std::strcmp(action, "refuser") == 0) regle.action = Action::Refuser;
@@ -127,7 +132,7 @@ bool avant(const char* appel, const char* chemin, int operation = 0, int fdConce
       annoncer(appel, chemin, operation, fdConcerne);
       return false;
     case Action::Attendre:
-      if (regle.tenueUneFois) return false;
+      if (regle.tenueUneFois || ++regle.vues < regle.rang) return false;
       regle.tenueUneFois = true;
       annoncer(appel, chemin, operation, fdConcerne);
       {

@@ -147,15 +147,18 @@ class Canal {
         return a;
       }
       const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - horloge::now()).count();
+      pollfd p{annonces_, POLLIN, 0};
+      poll(&p, 1, static_cast<int>(std::max<long long>(reste, 0)));
+      char b[4096];
+      const ssize_t n = read(annonces_, b, sizeof b);
+      if (n > 0) {
+        recu_.append(b, static_cast<std::size_t>(n));
+        continue;
+      }
       if (reste <= 0) {
         if (!quoi.empty()) bilan.echec(quoi + " : l'appel attendu n'est jamais venu (" + regle_ + ")");
         return std::nullopt;
       }
-      pollfd p{annonces_, POLLIN, 0};
-      poll(&p, 1, static_cast<int>(reste));
-      char b[4096];
-      const ssize_t n = read(annonces_, b, sizeof b);
-      if (n > 0) recu_.append(b, static_cast<std::size_t>(n));
     }
   }
   // Forgets the announcements made so far.
@@ -346,10 +349,12 @@ void signauxPendantLesSauvegardes() {
       verifierDossier(cas, d.chemin() / "donnee");
     }
     {
+      // The checkout save, held in its re-read of the client file (its third read, after the
+      // start-up load and the re-read before checkout): nothing is written yet.
       const std::string cas = std::string(nomSignal(sig)) + " pendant la sauvegarde du client";
       const Cas suivi(cas);
       Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
-      Canal canal(d.chemin(), "renameat:client.txt:attendre");
+      Canal canal(d.chemin(), "openat:client.txt:attendre:3");
       auto c = client(d.chemin(), 7, cas, canal.environnement());
       ajouterLigne(*c, 10, 1);
       passerEnCaisse(*c);
@@ -361,11 +366,14 @@ void signauxPendantLesSauvegardes() {
       verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n8 1.00 0\n");
       verifierDossier(cas, d.chemin() / "donnee");
     }
-    {
-      const std::string cas = std::string(nomSignal(sig)) + " pendant l'enregistrement du mot de passe";
+    // The password save held in the rename of its file, or as it takes the lock (the third lock
+    // of the session, after the login's read and the start-up load): the unit starts before it.
+    for (const auto& [ou, regle] : {std::pair{"au renommage", "renameat:mdp.txt:attendre"},
+                                    std::pair{"à la prise du verrou", "flock:donnee:attendre:3"}}) {
+      const std::string cas = std::string(nomSignal(sig)) + " pendant l'enregistrement du mot de passe, " + ou;
       const Cas suivi(cas);
       Dossier d(donnees("7 5.00 0\n"));
-      Canal canal(d.chemin(), "renameat:mdp.txt:attendre");
+      Canal canal(d.chemin(), regle);
       auto r = responsable(d.chemin(), cas, canal.environnement());
       changerMotDePasse(*r, "Caddies", 2);
       if (canal.annonce(cas)) {
@@ -525,16 +533,17 @@ class Terminal {
         return r;
       }
       const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - horloge::now()).count();
-      if (reste <= 0) return std::nullopt;
       pollfd p[2] = {{rapports_, POLLIN, 0}, {maitre_, POLLIN, 0}};
-      poll(p, 2, static_cast<int>(std::min<long long>(reste, 20)));
+      poll(p, 2, static_cast<int>(std::clamp<long long>(reste, 0, 20)));
       lireEcran(0);
       if (p[0].revents != 0) {
         char b[64];
         const ssize_t n = read(rapports_, b, sizeof b);
         if (n <= 0) return std::nullopt;
         recu_.append(b, static_cast<std::size_t>(n));
+        continue;
       }
+      if (reste <= 0) return std::nullopt;
     }
   }
   // fg: the job gets the terminal again and goes on.

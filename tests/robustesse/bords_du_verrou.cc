@@ -30,12 +30,14 @@
 #include <sstream>
 #include <vector>
 
+#include "dialogues.h"
 #include "outils.h"
 #include "outils/processus.h"
 
 namespace {
 
 using namespace robustesse;
+using namespace robustesse::dialogues;
 using horloge = std::chrono::steady_clock;
 
 std::string programme;
@@ -59,34 +61,9 @@ class Cas {
   int avant_;
 };
 
-// The questions the sessions answer.
-const std::string CHOIX = "Vous choisissez l'interface n°: ";
-const std::string MDP_QUESTION = "Entrer le mot de passe responsable : ";
-const std::string MENU = "Vous choisissez: ";
-const std::string NUMERO = "Veuillez saisir votre numéro de client : ";
-const std::string BUDGET = "(1 pour Oui, 0 pour Non) : ";
-const std::string VOLUME = "(en litres) : ";
-const std::string CHARGE = "(en kg) : ";
-const std::string REFERENCE = "Entrez la référence de l'article : ";
-const std::string QUANTITE = "Entrez la quantité : ";
-const std::string DEDUIRE = "Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ";
-const std::string MONTANT = "Entrez le montant à déduire de votre cagnotte : ";
-const std::string AU_REVOIR = "Au revoir !\n";
-const std::string ROUGE = "\033[31m";
-const std::string FIN_ROUGE = "\033[0m\n";
-
 const std::string AVIS_ATTENTE =
     "Le dossier donnee est utilisé par une autre session ou un script : attente de la fin de son enregistrement.";
 const std::string SAUVEGARDES = "Sauvegarde des articles effectuée.\nSauvegarde des clients effectuée.\n";
-
-// Article 10 costs 10.00: a line of one credits the kitty with 1.00.
-const std::string ARTICLES = "\t 10\t  1.00\t 1.00\t 10.00\n\t 20\t  2.00\t 2.00\t 20.00\n";
-const std::string MOT_DE_PASSE = "panier2026";
-const std::string MDP_FICHIER = "sdqlhu2026 3";
-
-std::map<std::string, std::string> donnees(const std::string& clients) {
-  return {{"donnee/articles.txt", ARTICLES}, {"donnee/client.txt", clients}, {"donnee/mdp.txt", MDP_FICHIER}};
-}
 
 // What a held call said: the program, the call and the path it was about.
 struct Annonce {
@@ -191,69 +168,19 @@ std::unique_ptr<SessionPilotee> session(const fs::path& d, const std::string& no
 std::unique_ptr<SessionPilotee> client(const fs::path& d, std::int32_t numero, const std::string& nom,
                                        std::map<std::string, std::string> environnement = {}) {
   auto s = session(d, nom, std::move(environnement));
-  s->repondre(CHOIX, "2\n");
-  s->repondre(NUMERO, std::to_string(numero) + "\n");
-  s->repondre(BUDGET, "0\n");
-  s->repondre(VOLUME, "1000\n");
-  s->repondre(CHARGE, "1000\n");
-  s->attendre(MENU);
+  jusquAuMenuClient(*s, numero);
   return s;
-}
-void ajouterLigne(SessionPilotee& s, std::int32_t ref, std::int32_t quantite) {
-  s.envoyer("3\n");
-  s.repondre(REFERENCE, std::to_string(ref) + "\n");
-  s.repondre(QUANTITE, std::to_string(quantite) + "\n");
-  s.attendre(MENU);
-}
-// Checkout without deduction.
-void passerEnCaisse(SessionPilotee& s) {
-  s.envoyer("9\n");
-  s.repondre(DEDUIRE, "0\n");
 }
 
 // A manager session up to its menu.
 std::unique_ptr<SessionPilotee> responsable(const fs::path& d, const std::string& nom,
                                             std::map<std::string, std::string> environnement = {}) {
   auto s = session(d, nom, std::move(environnement));
-  s->repondre(CHOIX, "1\n");
-  s->repondre(MDP_QUESTION, MOT_DE_PASSE + "\n");
-  s->attendre(MENU);
+  jusquAuMenuResponsable(*s);
   return s;
 }
-void ajouterClient(SessionPilotee& s, std::int32_t numero) {
-  s.envoyer("8\n");
-  s.repondre("numéro du nouveau client\n", std::to_string(numero) + "\n");
-  s.attendre(MENU);
-}
-void basculerCarte(SessionPilotee& s, std::int32_t numero) {
-  s.envoyer("9\n");
-  s.repondre("Entrez le numéro du client : ", std::to_string(numero) + "\n");
-  s.repondre("( Oui = 0 / Non = 1 )\n", "0\n");
-  s.attendre(MENU);
-}
-void supprimerClient(SessionPilotee& s, std::int32_t numero) {
-  s.envoyer("10\n");
-  s.repondre("Entrez le numéro du client : ", std::to_string(numero) + "\n");
-  s.repondre("( Oui = 0 / Non = 1 )\n", "0\n");
-  s.attendre(MENU);
-}
-void ajouterArticle(SessionPilotee& s, std::int32_t ref) {
-  s.envoyer("5\n");
-  s.repondre("Entrez la ref du nouveau produit\n", std::to_string(ref) + "\n");
-  s.repondre("Entrez le poids du nouveau produit\n", "3\n");
-  s.repondre("Entrez le volume du nouveau produit\n", "3\n");
-  s.repondre("Entrez le prix du nouveau produit\n", "3\n");
-  s.attendre(MENU);
-}
-// The password change up to its last answer; what it says next is left to the caller.
-void changerMotDePasse(SessionPilotee& s, const std::string& mot, int decalage) {
-  s.envoyer("11\n");
-  s.repondre("Si oui, entrez 0 et sinon entrez 1\n", "0\n");
-  s.repondre("SEULEMENT DES LETTRES\n\t", mot + "\n");
-  s.repondre("Veuillez entrer à nouveau le mot de passe.\n\t", mot + "\n");
-  s.repondre("nouveau décalage\n", std::to_string(decalage) + "\n");
-}
-void quitter(SessionPilotee& s) { s.envoyer("12\n"); }
+// A new article of unit weight, volume and price 3.
+void ajouterArticle(SessionPilotee& s, std::int32_t ref) { dialogues::ajouterArticle(s, ref, 3, 3, 3); }
 
 bool finitPar(const std::string& texte, const std::string& fin) {
   return texte.size() >= fin.size() && texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
@@ -604,6 +531,18 @@ class Terminal {
   std::size_t vu_ = 0;
 };
 
+// Whether this machine gives pseudo-terminals (a container may not): the cases at a terminal
+// need one.
+bool terminalDisponible() {
+  const int fd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    std::cout << "pas de pseudo-terminal ici : les cas au terminal (Ctrl-Z, Ctrl-S) sont sautés\n";
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
 // The client at the terminal up to its menu.
 void clientAuTerminal(Terminal& t, std::int32_t numero) {
   t.repondre(NUMERO, std::to_string(numero) + "\n");
@@ -657,30 +596,22 @@ void ctrlZSousLeVerrou(const std::string& cas, const std::string& regle, const s
 }
 
 void ctrlZ() {
+  // Client 7 at the terminal buys one article 10 and checks out without deduction.
+  const auto acheter = [](Terminal& t) {
+    clientAuTerminal(t, 7);
+    t.taper("3\n");
+    t.repondre(REFERENCE, "10\n");
+    t.repondre(QUANTITE, "1\n");
+    t.repondre(MENU, "9\n");
+    t.repondre(DEDUIRE, "0\n");
+  };
+  const auto rien = [](Terminal&) {};
   // During the start-up load, held in the open of the article file.
-  ctrlZSousLeVerrou(
-      "Ctrl-Z pendant le chargement", "openat:articles.txt:attendre", [](Terminal&) {},
-      [](Terminal& t) {
-        clientAuTerminal(t, 7);
-        t.taper("3\n");
-        t.repondre(REFERENCE, "10\n");
-        t.repondre(QUANTITE, "1\n");
-        t.repondre(MENU, "9\n");
-        t.repondre(DEDUIRE, "0\n");
-      },
-      "7 6.00 0\n8 2.00 0\n");
+  ctrlZSousLeVerrou("Ctrl-Z pendant le chargement", "openat:articles.txt:attendre", rien, acheter,
+                    "7 6.00 0\n8 2.00 0\n");
   // During the checkout save, held in the rename of the client file.
-  ctrlZSousLeVerrou(
-      "Ctrl-Z pendant la sauvegarde", "renameat:client.txt:attendre",
-      [](Terminal& t) {
-        clientAuTerminal(t, 7);
-        t.taper("3\n");
-        t.repondre(REFERENCE, "10\n");
-        t.repondre(QUANTITE, "1\n");
-        t.repondre(MENU, "9\n");
-        t.repondre(DEDUIRE, "0\n");
-      },
-      [](Terminal&) {}, "7 6.00 0\n8 2.00 0\n");
+  ctrlZSousLeVerrou("Ctrl-Z pendant la sauvegarde", "renameat:client.txt:attendre", acheter, rien,
+                    "7 6.00 0\n8 2.00 0\n");
 }
 
 // A terminal paused with Ctrl-S while the checkout save has a message for it: the message waits
@@ -710,7 +641,9 @@ void terminalSuspendu() {
   verifierFin(*b);
   t.taper("\x13");  // Ctrl-S
   t.taper("6\n");
-  if (!canal.annonce(cas)) return;  // the save writes the client file: its message comes next
+  // The save writes the client file; its message comes next. A message written before, under the
+  // lock, would hold the save there.
+  if (!canal.annonce(cas + " (sauvegarde arrêtée avant l'écriture de client.txt)")) return;
   const std::size_t avant = t.ecran().size();
   auto c = client(d.chemin(), 7, cas + " (c)");
   ajouterLigne(*c, 10, 1);
@@ -942,8 +875,10 @@ int main(int argc, char** argv) {
   // started with them ignored (a background job of a shell without job control ignores SIGINT).
   for (const int s : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) signal(s, SIG_DFL);
   signauxPendantLesSauvegardes();
-  ctrlZ();
-  terminalSuspendu();
+  if (terminalDisponible()) {
+    ctrlZ();
+    terminalSuspendu();
+  }
   coupureAvantLaTroncature();
   dossierRemplaceSousLeVerrou();
   verrouRefuse();

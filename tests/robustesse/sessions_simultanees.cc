@@ -22,12 +22,14 @@
 #include <thread>
 #include <vector>
 
+#include "dialogues.h"
 #include "outils.h"
 #include "outils/processus.h"
 
 namespace {
 
 using namespace robustesse;
+using namespace robustesse::dialogues;
 
 std::string programme;
 Bilan bilan;
@@ -56,100 +58,21 @@ class Session : public SessionPilotee {
   }
 };
 
-// The questions the sessions answer.
-const std::string CHOIX = "Vous choisissez l'interface n°: ";
-const std::string MDP_QUESTION = "Entrer le mot de passe responsable : ";
-const std::string MENU = "Vous choisissez: ";
-const std::string NUMERO = "Veuillez saisir votre numéro de client : ";
-const std::string BUDGET = "(1 pour Oui, 0 pour Non) : ";
-const std::string VOLUME = "(en litres) : ";
-const std::string CHARGE = "(en kg) : ";
-const std::string REFERENCE = "Entrez la référence de l'article : ";
-const std::string QUANTITE = "Entrez la quantité : ";
-const std::string DEDUIRE = "Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ";
-const std::string MONTANT = "Entrez le montant à déduire de votre cagnotte : ";
-const std::string AU_REVOIR = "Au revoir !\n";
-
-// Article 10 costs 10.00: a line of one credits the kitty with 1.00.
-const std::string ARTICLES = "\t 10\t  1.00\t 1.00\t 10.00\n\t 20\t  2.00\t 2.00\t 20.00\n";
-const std::string MOT_DE_PASSE = "panier2026";
-const std::string MDP_FICHIER = "sdqlhu2026 3";
-
-std::map<std::string, std::string> donnees(const std::string& clients) {
-  return {{"donnee/articles.txt", ARTICLES}, {"donnee/client.txt", clients}, {"donnee/mdp.txt", MDP_FICHIER}};
-}
-
-// A client session up to its menu: client `numero`, no budget, ample vehicle.
+// A client session up to its menu: client `numero`, no budget (or `budget`), ample vehicle.
 std::unique_ptr<Session> client(const fs::path& d, std::int32_t numero, const std::string& nom,
                                 bool sansPrivileges = false, std::map<std::string, std::string> environnement = {},
                                 const std::string& budget = "") {
   auto s = std::make_unique<Session>(d, nom, sansPrivileges, std::move(environnement));
-  s->repondre(CHOIX, "2\n");
-  s->repondre(NUMERO, std::to_string(numero) + "\n");
-  if (budget.empty()) {
-    s->repondre(BUDGET, "0\n");
-  } else {
-    s->repondre(BUDGET, "1\n");
-    s->repondre("Entrez le budget à ne pas dépasser : ", budget + "\n");
-  }
-  s->repondre(VOLUME, "1000\n");
-  s->repondre(CHARGE, "1000\n");
-  s->attendre(MENU);
+  jusquAuMenuClient(*s, numero, budget);
   return s;
-}
-// Adds `quantite` of article `ref` and waits for the menu again.
-void ajouterLigne(Session& s, std::int32_t ref, std::int32_t quantite) {
-  s.envoyer("3\n");
-  s.repondre(REFERENCE, std::to_string(ref) + "\n");
-  s.repondre(QUANTITE, std::to_string(quantite) + "\n");
-  s.attendre(MENU);
-}
-// Checkout: no deduction, or `montant` taken from the kitty.
-void passerEnCaisse(Session& s, const std::string& montant = "") {
-  s.envoyer("9\n");
-  if (montant.empty()) {
-    s.repondre(DEDUIRE, "0\n");
-  } else {
-    s.repondre(DEDUIRE, "1\n");
-    s.repondre(MONTANT, montant + "\n");
-  }
 }
 
 // A manager session up to its menu.
 std::unique_ptr<Session> responsable(const fs::path& d, const std::string& nom, bool sansPrivileges = false) {
   auto s = std::make_unique<Session>(d, nom, sansPrivileges);
-  s->repondre(CHOIX, "1\n");
-  s->repondre(MDP_QUESTION, MOT_DE_PASSE + "\n");
-  s->attendre(MENU);
+  jusquAuMenuResponsable(*s);
   return s;
 }
-void ajouterClient(Session& s, std::int32_t numero) {
-  s.envoyer("8\n");
-  s.repondre("numéro du nouveau client\n", std::to_string(numero) + "\n");
-  s.attendre(MENU);
-}
-// Suspends an active card (or reactivates a suspended one).
-void basculerCarte(Session& s, std::int32_t numero) {
-  s.envoyer("9\n");
-  s.repondre("Entrez le numéro du client : ", std::to_string(numero) + "\n");
-  s.repondre("( Oui = 0 / Non = 1 )\n", "0\n");
-  s.attendre(MENU);
-}
-void supprimerClient(Session& s, std::int32_t numero) {
-  s.envoyer("10\n");
-  s.repondre("Entrez le numéro du client : ", std::to_string(numero) + "\n");
-  s.repondre("( Oui = 0 / Non = 1 )\n", "0\n");
-  s.attendre(MENU);
-}
-void ajouterArticle(Session& s, std::int32_t ref, float poids, float volume, float prix) {
-  s.envoyer("5\n");
-  s.repondre("Entrez la ref du nouveau produit\n", std::to_string(ref) + "\n");
-  s.repondre("Entrez le poids du nouveau produit\n", std::to_string(poids) + "\n");
-  s.repondre("Entrez le volume du nouveau produit\n", std::to_string(volume) + "\n");
-  s.repondre("Entrez le prix du nouveau produit\n", std::to_string(prix) + "\n");
-  s.attendre(MENU);
-}
-void quitter(Session& s) { s.envoyer("12\n"); }
 
 // Checks that a session ended normally, and what it said on standard error.
 void verifierFin(Session& s, const std::string& erreurAttendue = "") {
@@ -183,8 +106,6 @@ void verifierDossier(const std::string& cas, const fs::path& d, std::set<std::st
   }
 }
 
-const std::string ROUGE = "\033[31m";
-const std::string FIN_ROUGE = "\033[0m\n";
 
 // A client shops while a manager adds client 42, suspends client 5 and quits: the client's
 // checkout keeps both changes and adds its own kitty credit.

@@ -333,6 +333,79 @@ void signauxPendantLesSauvegardes() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Job-control stops.
+
+// Whether `signal` waits, held, for the process `pid`: pending and blocked.
+bool signalRetenu(pid_t pid, int signal) {
+  std::ifstream etat("/proc/" + std::to_string(pid) + "/status");
+  unsigned long long enAttente = 0, bloques = 0;
+  for (std::string ligne; std::getline(etat, ligne);) {
+    const auto masque = [&] { return std::stoull(ligne.substr(7), nullptr, 16); };
+    if (ligne.rfind("SigPnd:", 0) == 0 || ligne.rfind("ShdPnd:", 0) == 0) enAttente |= masque();
+    if (ligne.rfind("SigBlk:", 0) == 0) bloques = masque();
+  }
+  const unsigned long long bit = 1ULL << (signal - 1);
+  return (enAttente & bit) != 0 && (bloques & bit) != 0;
+}
+
+// Whether the process `pid` is stopped.
+bool arrete(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string tout;
+  std::getline(stat, tout);  // one line
+  const std::size_t fin = tout.rfind(')');
+  return fin != std::string::npos && fin + 2 < tout.size() && (tout[fin + 2] == 'T' || tout[fin + 2] == 't');
+}
+
+// Waits, at most `limite` seconds, until `condition` holds.
+bool attendreQue(const std::function<bool()>& condition, double limite = 5) {
+  const auto fin = horloge::now() + std::chrono::duration<double>(limite);
+  for (;;) {
+    if (condition()) return true;
+    if (horloge::now() > fin) return false;
+    pollfd rien{-1, 0, 0};
+    poll(&rien, 1, 5);  // the next look at /proc
+  }
+}
+
+// A stop sent by another program (kill -TSTP, -TTIN, -TTOU) while the checkout save is held in
+// the rename of the client file: it waits until the lock is let go, then stops the program, and
+// another session saves meanwhile; continued, the session ends normally.
+void arretsEnvoyesPendantLaSauvegarde() {
+  for (const auto& [sig, nom] : {std::pair{SIGTSTP, "SIGTSTP"}, std::pair{SIGTTIN, "SIGTTIN"},
+                                 std::pair{SIGTTOU, "SIGTTOU"}}) {
+    const std::string cas = std::string(nom) + " envoyé pendant la sauvegarde du client";
+    const Cas suivi(cas);
+    Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
+    Canal canal(d.chemin(), "renameat:client.txt:attendre");
+    outils::Demarrage dem;
+    dem.commande = {programme};
+    dem.dossier = d.chemin();
+    dem.environnement = canal.environnement();
+    dem.groupePropre = true;  // a group of its own, child of the driver's: not orphaned, so it may stop
+    SessionPilotee c(bilan, dem, cas);
+    jusquAuMenuClient(c, 7);
+    ajouterLigne(c, 10, 1);
+    passerEnCaisse(c);
+    if (!canal.annonce(cas)) continue;
+    c.envoyerSignal(sig);
+    if (!attendreQue([&] { return signalRetenu(c.pid(), sig) || arrete(c.pid()); }) || arrete(c.pid())) {
+      bilan.echec(cas + " : arrêté sous le verrou");
+    }
+    canal.reprendre();
+    if (!attendreQue([&] { return arrete(c.pid()); })) bilan.echec(cas + " : pas arrêté une fois le verrou lâché");
+    auto autre = client(d.chemin(), 8, cas + " (autre session)");
+    ajouterLigne(*autre, 10, 1);
+    passerEnCaisse(*autre);
+    verifierFin(*autre);
+    c.envoyerSignal(SIGCONT);
+    verifierFin(c);
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n8 2.00 0\n");
+    verifierDossier(cas, d.chemin() / "donnee");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
 // At a terminal.
 
 // A session at a terminal of its own (a pseudo-terminal in line mode, echo on, output untouched),
@@ -477,18 +550,12 @@ class Terminal {
   void premierPlan() {
     if (write(ordres_, "F", 1) != 1) bilan.echec(nom_ + " : fg impossible");
   }
-  // Waits, at most `limite` seconds, until SIGTSTP is pending for the program (held) or the shell
-  // tells it stopped. True when pending; false (the report kept in `arret`) otherwise.
+  // Waits, at most `limite` seconds, until SIGTSTP is held for the program or the shell tells it
+  // stopped. True when held; false (the report kept in `arret`) otherwise.
   bool attendreArretEnAttente(std::optional<Rapport>& arret, double limite = 5) {
     const auto fin = horloge::now() + std::chrono::duration<double>(limite);
     while (horloge::now() < fin) {
-      std::ifstream etat("/proc/" + std::to_string(job_) + "/status");
-      std::string ligne;
-      while (std::getline(etat, ligne)) {
-        if (ligne.rfind("SigPnd:", 0) != 0 && ligne.rfind("ShdPnd:", 0) != 0) continue;
-        const unsigned long long masque = std::stoull(ligne.substr(7), nullptr, 16);
-        if ((masque >> (SIGTSTP - 1)) & 1U) return true;
-      }
+      if (signalRetenu(job_, SIGTSTP)) return true;
       arret = rapport(0.01);
       if (arret) return false;
     }
@@ -562,14 +629,13 @@ void verifierFinAuTerminal(const std::string& cas, Terminal& t) {
 
 // Ctrl-Z typed while the program holds the lock: it stops only once the lock is let go, so that
 // another session can start and save while it is stopped. `regle` holds the program at that point;
-// `jusqueLa` brings it there.
+// `jusqueLa` brings it there from its start, `apresFg` takes it to its end once continued.
 void ctrlZSousLeVerrou(const std::string& cas, const std::string& regle, const std::function<void(Terminal&)>& jusqueLa,
                        const std::function<void(Terminal&)>& apresFg, const std::string& clientsAttendus) {
   const Cas suivi(cas);
   Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
   Canal canal(d.chemin(), regle);
   Terminal t(d.chemin(), cas + " (au terminal)", canal.environnement());
-  t.repondre(CHOIX, "2\n");
   jusqueLa(t);
   if (!canal.annonce(cas)) return;
   t.taper("\x1a");  // Ctrl-Z
@@ -596,7 +662,8 @@ void ctrlZSousLeVerrou(const std::string& cas, const std::string& regle, const s
 }
 
 void ctrlZ() {
-  // Client 7 at the terminal buys one article 10 and checks out without deduction.
+  const auto choisirClient = [](Terminal& t) { t.repondre(CHOIX, "2\n"); };
+  // Client 7 buys one article 10 and checks out without deduction.
   const auto acheter = [](Terminal& t) {
     clientAuTerminal(t, 7);
     t.taper("3\n");
@@ -607,11 +674,29 @@ void ctrlZ() {
   };
   const auto rien = [](Terminal&) {};
   // During the start-up load, held in the open of the article file.
-  ctrlZSousLeVerrou("Ctrl-Z pendant le chargement", "openat:articles.txt:attendre", rien, acheter,
+  ctrlZSousLeVerrou("Ctrl-Z pendant le chargement", "openat:articles.txt:attendre", choisirClient, acheter,
                     "7 6.00 0\n8 2.00 0\n");
   // During the checkout save, held in the rename of the client file.
-  ctrlZSousLeVerrou("Ctrl-Z pendant la sauvegarde", "renameat:client.txt:attendre", acheter, rien,
-                    "7 6.00 0\n8 2.00 0\n");
+  ctrlZSousLeVerrou(
+      "Ctrl-Z pendant la sauvegarde", "renameat:client.txt:attendre",
+      [&](Terminal& t) {
+        choisirClient(t);
+        acheter(t);
+      },
+      rien, "7 6.00 0\n8 2.00 0\n");
+  // During the login's read of the password file, once the hidden entry is over.
+  ctrlZSousLeVerrou(
+      "Ctrl-Z pendant la lecture du mot de passe", "openat:mdp.txt:attendre",
+      [](Terminal& t) {
+        t.repondre(CHOIX, "1\n");
+        t.repondre(MDP_QUESTION, MOT_DE_PASSE + "\n");
+      },
+      [](Terminal& t) {
+        t.attendre("Mot de passe correct, bienvenue patron !");
+        t.repondre(MENU, "12\n");
+        t.attendre(SAUVEGARDES);
+      },
+      "7 5.00 0\n8 2.00 0\n");
 }
 
 // A terminal paused with Ctrl-S while the checkout save has a message for it: the message waits
@@ -812,6 +897,8 @@ void scriptQuiTientLeVerrou() {
       const double apres = std::chrono::duration<double>(horloge::now() - debut).count();
       if (apres < 0.5) bilan.echec(cas + " : attente annoncée au bout de " + std::to_string(apres) + " s");
     }
+    // Said once, however long the script holds on.
+    if (c->arriveDans(AVIS_ATTENTE, 1.5)) bilan.echec(cas + " : attente annoncée deux fois");
     verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 5.00 0\n");
     script.lacher();
     verifierFin(*c, ROUGE + AVIS_ATTENTE + FIN_ROUGE);
@@ -875,6 +962,7 @@ int main(int argc, char** argv) {
   // started with them ignored (a background job of a shell without job control ignores SIGINT).
   for (const int s : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) signal(s, SIG_DFL);
   signauxPendantLesSauvegardes();
+  arretsEnvoyesPendantLaSauvegarde();
   if (terminalDisponible()) {
     ctrlZ();
     terminalSuspendu();

@@ -4,16 +4,17 @@
 // (dlsym(RTLD_NEXT)).
 //
 // RETENUE="appel:nom:action" in the environment, where
-// - appel is renameat (rename too), openat (open too; for reading only), ftruncate or flock;
-// - nom is the last part of the file's name (the new name of a rename, the open folder of a
-//   flock), or * for any;
+// - appel is renameat (rename too), openat (open too; for reading only), write, ftruncate or
+//   flock;
+// - nom is the last part of the file's name (the new name of a rename, the file written or cut,
+//   the open folder of a flock), or * for any;
 // - action is attendre (announce, then wait for the driver's word before making the call, once:
-//   the first matching call, or the n-th with "attendre:n"), annoncer (announce each matching call, then make it) or refuser
-//   (each matching call fails with ENOLCK).
+//   the first matching call, or the n-th with "attendre:n"), annoncer (announce each matching
+//   call, then make it) or refuser (each matching call fails with ENOLCK).
 // RETENUE_CANAL is a folder holding two FIFOs the driver keeps open: "annonces", where each
 // announcement is one line "<pid> <appel> <chemin> <operation> <inode>" (the inode of a
-// descriptor's file, else 0), and "reprise", from which a held
-// call reads one byte before it goes on.
+// descriptor's file, else 0), and "reprise", from which a held call reads one byte before it goes
+// on.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -87,10 +88,16 @@ void cheminDe(int fd, char* chemin, std::size_t taille) {
   chemin[n] = '\0';
 }
 
-bool concerne(const char* appel, const char* chemin) {
+// Whether the rule is about `appel` at all: checked before anything else, so that the calls it
+// leaves alone (every write to the screen, say) cost nothing more.
+bool surAppel(const char* appel) {
   const Regle& r = laRegle();
-  if (r.action == Action::Aucune || std::strcmp(r.appel, appel) != 0) return false;
-  return std::strcmp(r.nom, "*") == 0 || std::strcmp(r.nom, dernierePartie(chemin)) == 0;
+  return r.action != Action::Aucune && std::strcmp(r.appel, appel) == 0;
+}
+
+bool concerne(const char* appel, const char* chemin) {
+  if (!surAppel(appel)) return false;
+  return std::strcmp(regle.nom, "*") == 0 || std::strcmp(regle.nom, dernierePartie(chemin)) == 0;
 }
 
 // The canal's FIFOs are reached by raw system calls: never through the calls interposed here.
@@ -163,6 +170,7 @@ int (*openatReel)(int, const char*, int, ...) = nullptr;
 int (*openReel)(const char*, int, ...) = nullptr;
 int (*ftruncateReel)(int, off_t) = nullptr;
 int (*flockReel)(int, int) = nullptr;
+ssize_t (*writeReel)(int, const void*, size_t) = nullptr;
 
 bool enLecture(int drapeaux) { return (drapeaux & O_ACCMODE) == O_RDONLY; }
 
@@ -222,8 +230,8 @@ int open(const char* chemin, int drapeaux, ...) {
 
 int ftruncate(int fd, off_t taille) {
   const auto reel = suivante(ftruncateReel, "ftruncate");
-  char chemin[4096];
-  cheminDe(fd, chemin, sizeof chemin);
+  char chemin[4096] = "";
+  if (surAppel("ftruncate")) cheminDe(fd, chemin, sizeof chemin);
   if (avant("ftruncate", chemin, 0, fd)) {
     errno = ENOLCK;
     return -1;
@@ -233,13 +241,24 @@ int ftruncate(int fd, off_t taille) {
 
 int flock(int fd, int operation) {
   const auto reel = suivante(flockReel, "flock");
-  char chemin[4096];
-  cheminDe(fd, chemin, sizeof chemin);
+  char chemin[4096] = "";
+  if (surAppel("flock")) cheminDe(fd, chemin, sizeof chemin);
   if (avant("flock", chemin, operation, fd)) {
     errno = ENOLCK;
     return -1;
   }
   return reel(fd, operation);
+}
+
+ssize_t write(int fd, const void* donnees, size_t n) {
+  const auto reel = suivante(writeReel, "write");
+  char chemin[4096] = "";
+  if (surAppel("write")) cheminDe(fd, chemin, sizeof chemin);
+  if (avant("write", chemin, 0, fd)) {
+    errno = ENOLCK;
+    return -1;
+  }
+  return reel(fd, donnees, n);
 }
 
 }  // extern "C"

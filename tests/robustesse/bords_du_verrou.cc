@@ -112,7 +112,9 @@ class Canal {
   }
   // The next announcement, or nothing after `limite` seconds (a failure, named after `quoi`, unless
   // `quoi` is empty).
-  std::optional<Annonce> annonce(const std::string& quoi, double limite = 10) {
+  // With `fini`, the wait also ends, without a failure, once `fini()` holds.
+  std::optional<Annonce> annonce(const std::string& quoi, double limite = 10,
+                                 const std::function<bool()>& fini = nullptr) {
     const auto fin = horloge::now() + std::chrono::duration<double>(limite);
     for (;;) {
       const std::size_t ligne = recu_.find('\n');
@@ -125,13 +127,14 @@ class Canal {
       }
       const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - horloge::now()).count();
       pollfd p{annonces_, POLLIN, 0};
-      poll(&p, 1, static_cast<int>(std::max<long long>(reste, 0)));
+      poll(&p, 1, static_cast<int>(fini ? std::clamp<long long>(reste, 0, 10) : std::max<long long>(reste, 0)));
       char b[4096];
       const ssize_t n = read(annonces_, b, sizeof b);
       if (n > 0) {
         recu_.append(b, static_cast<std::size_t>(n));
         continue;
       }
+      if (fini && fini()) return std::nullopt;
       if (reste <= 0) {
         if (!quoi.empty()) bilan.echec(quoi + " : l'appel attendu n'est jamais venu (" + regle_ + ")");
         return std::nullopt;
@@ -747,36 +750,48 @@ void terminalSuspendu() {
 // ---------------------------------------------------------------------------------------------
 // On disk.
 
-// A save in place (the client file has a second hard link) killed between its write and the cut
-// of the old tail: the file reads as the new rows then blank lines, never with a row nobody wrote.
+// A save in place (the client file has a second hard link) killed after its first byte is written
+// and before the old tail is cut: at the cut itself, or at a second write of the file (the save
+// writing its new rows and the line ends after them apart). The file then reads as its old rows
+// or as the new rows then blank lines, never with a row nobody wrote.
 void coupureAvantLaTroncature() {
-  const std::string cas = "arrêt entre l'écriture en place et la troncature";
-  const Cas suivi(cas);
-  const std::string anciens = "1 2.00 0\n2 140.80 0\n3 1.00 0\n4 9.00 1\n";
-  const std::string nouveaux = "1 2.00 0\n3 1.00 0\n4 9.00 1\n";
-  Dossier d(donnees(anciens));
-  if (link((d.chemin() / "donnee/client.txt").c_str(), (d.chemin() / "client-copie.txt").c_str()) != 0) {
-    bilan.echec(cas + " : lien impossible");
-    return;
+  for (const auto& [ou, regle] : {std::pair{"à la troncature", "ftruncate:client.txt:attendre"},
+                                  std::pair{"à sa deuxième écriture", "write:client.txt:attendre:2"}}) {
+    const std::string cas = std::string("arrêt d'une écriture en place, ") + ou;
+    const Cas suivi(cas);
+    const std::string anciens = "1 2.00 0\n2 140.80 0\n3 1.00 0\n4 9.00 1\n";
+    const std::string nouveaux = "1 2.00 0\n3 1.00 0\n4 9.00 1\n";
+    Dossier d(donnees(anciens));
+    if (link((d.chemin() / "donnee/client.txt").c_str(), (d.chemin() / "client-copie.txt").c_str()) != 0) {
+      bilan.echec(cas + " : lien impossible");
+      continue;
+    }
+    Canal canal(d.chemin(), regle);
+    auto r = responsable(d.chemin(), cas, canal.environnement());
+    supprimerClient(*r, 2);
+    quitter(*r);
+    // A save that writes the file in one go has no second write: it just ends.
+    if (canal.annonce(cas, 10, [&] { return r->finie(); })) {
+      r->envoyerSignal(SIGKILL);
+      r->finir();
+    } else {
+      verifierFin(*r);
+    }
+    const std::string obtenu = lire(d.chemin() / "donnee/client.txt");
+    const bool nouveauxPuisFins = obtenu.compare(0, nouveaux.size(), nouveaux) == 0 &&
+                                  obtenu.find_first_not_of('\n', nouveaux.size()) == std::string::npos;
+    if (obtenu != anciens && !nouveauxPuisFins) {
+      bilan.echec(cas + " : client.txt « " + montrer(obtenu) + " », ni l'ancien ni le nouveau suivi de lignes vides");
+      continue;
+    }
+    // The next session loads it whole and saves it again, blank lines gone.
+    auto suite = responsable(d.chemin(), cas + " (session suivante)");
+    quitter(*suite);
+    suite->attendre(SAUVEGARDES);
+    verifierFin(*suite);
+    verifierFichier(cas, d.chemin(), "donnee/client.txt", nouveauxPuisFins ? nouveaux : anciens);
+    verifierFichier(cas, d.chemin(), "client-copie.txt", nouveauxPuisFins ? nouveaux : anciens);
   }
-  Canal canal(d.chemin(), "ftruncate:client.txt:attendre");
-  auto r = responsable(d.chemin(), cas, canal.environnement());
-  supprimerClient(*r, 2);
-  quitter(*r);
-  if (!canal.annonce(cas)) return;
-  r->envoyerSignal(SIGKILL);
-  r->finir();
-  const std::string obtenu = lire(d.chemin() / "donnee/client.txt");
-  const bool nouveauxPuisFins = obtenu.compare(0, nouveaux.size(), nouveaux) == 0 &&
-                                obtenu.find_first_not_of('\n', nouveaux.size()) == std::string::npos;
-  if (obtenu != anciens && !nouveauxPuisFins) bilan.echec(cas + " : client.txt « " + montrer(obtenu) + " »");
-  // The next session loads it whole and saves it again, blank lines gone.
-  auto suite = responsable(d.chemin(), cas + " (session suivante)");
-  quitter(*suite);
-  suite->attendre(SAUVEGARDES);
-  verifierFin(*suite);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", nouveauxPuisFins ? nouveaux : anciens);
-  verifierFichier(cas, d.chemin(), "client-copie.txt", nouveauxPuisFins ? nouveaux : anciens);
 }
 
 // Two client sessions wait to save while a script holds the lock; the script moves donnee/ away,

@@ -419,24 +419,30 @@ void SessionPilotee::repondre(const std::string& question, const std::string& re
   if (attendre(question)) envoyer(reponse);
 }
 
+bool SessionPilotee::finie() {
+  if (fini_) return true;
+  int st = 0;
+  if (waitpid(pid_, &st, WNOHANG) != pid_) return false;
+  fini_ = true;
+  statut_ = st;
+  return true;
+}
+
 int SessionPilotee::finir(double limite) {
   const auto fin = horlogeSession::now() + std::chrono::duration<double>(limite);
-  int st = 0;
-  for (;;) {
-    const pid_t r = waitpid(pid_, &st, WNOHANG);
-    if (r == pid_) break;
+  while (!finie()) {
     if (horlogeSession::now() > fin) {
       bilan_.echec(nom_ + " : la session ne s'est pas terminée");
       kill(pid_, SIGKILL);
-      waitpid(pid_, &st, 0);
+      waitpid(pid_, &statut_, 0);
+      fini_ = true;
       break;
     }
     lireUnPeu(10);
   }
-  fini_ = true;
-  signal_ = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
+  signal_ = WIFSIGNALED(statut_) ? WTERMSIG(statut_) : 0;
   while (!(fermeSortie_ && fermeErreur_)) lireUnPeu(10);
-  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return WIFEXITED(statut_) ? WEXITSTATUS(statut_) : -1;
 }
 
 void SessionPilotee::fermerSortie() {

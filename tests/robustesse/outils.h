@@ -114,6 +114,8 @@ class SessionPilotee {
   void envoyer(const std::string& texte);
   // Answers `reponse` once `question` is on screen.
   void repondre(const std::string& question, const std::string& reponse);
+  // Whether the program has ended, without waiting.
+  bool finie();
   // Waits for the end of the run; its exit status, or -1 when a signal ended it (signalDeFin()).
   int finir(double limite = 10);
   // The screen goes away: the reader of standard output quits.
@@ -135,6 +137,7 @@ class SessionPilotee {
   int entree_ = -1, sortieFd_ = -1, erreurFd_ = -1;
   bool fini_ = false, fermeSortie_ = false, fermeErreur_ = false, perdue_ = false;
   int signal_ = 0;
+  int statut_ = 0;  // as waitpid gave it
   std::string sortie_, erreur_, fusion_;
   std::size_t vu_ = 0;
 };

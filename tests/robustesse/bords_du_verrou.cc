@@ -280,20 +280,34 @@ void signauxPendantLesSauvegardes() {
     }
     {
       // The checkout save, held in its re-read of the client file (its third read, after the
-      // start-up load and the re-read before checkout): nothing is written yet.
+      // start-up load and the re-read before checkout): nothing is written yet. Another session
+      // spent the kitty meanwhile, so the save has a message, which is out before the end too.
       const std::string cas = std::string(nomSignal(sig)) + " pendant la sauvegarde du client";
       const Cas suivi(cas);
       Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
       Canal canal(d.chemin(), "openat:client.txt:attendre:3");
       auto c = client(d.chemin(), 7, cas, canal.environnement());
       ajouterLigne(*c, 10, 1);
-      passerEnCaisse(*c);
+      c->envoyer("9\n");
+      c->attendre("Cagnotte totale : 6.00 euros\n");
+      c->repondre(DEDUIRE, "1\n");
+      c->attendre(MONTANT);
+      auto b = client(d.chemin(), 7, cas + " (b)");
+      ajouterLigne(*b, 10, 1);
+      passerEnCaisse(*b, "6");
+      verifierFin(*b);
+      c->envoyer("6\n");
       if (canal.annonce(cas)) {
         c->envoyerSignal(sig);
         canal.reprendre();
       }
       verifierFinParSignal(cas, *c, sig);
-      verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n8 1.00 0\n");
+      const std::string message = ROUGE +
+                                  "ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les 6.00 "
+                                  "euros ne sont pas déduits." +
+                                  FIN_ROUGE;
+      if (c->erreur() != message) bilan.echec(cas + " : erreur « " + montrer(c->erreur()) + " »");
+      verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n8 1.00 0\n");
       verifierDossier(cas, d.chemin() / "donnee");
     }
     // The password save held in the rename of its file, or as it takes the lock (the third lock

@@ -43,6 +43,12 @@ pid_t demarrer(const Demarrage& d) {
     return pid;
   }
   if (d.groupePropre) ::setpgid(0, 0);
+  if (d.groupePropre && d.premierPlan >= 0) {
+    // From the caller's background, as a shell does: SIGTTOU ignored for the call.
+    ::signal(SIGTTOU, SIG_IGN);
+    if (::tcsetpgrp(d.premierPlan, ::getpgrp()) != 0) ::_exit(126);
+    ::signal(SIGTTOU, SIG_DFL);
+  }
   ::signal(SIGPIPE, SIG_DFL);
   if (::chdir(d.dossier.c_str()) != 0) ::_exit(126);
   ::unsetenv("NO_COLOR");

@@ -21,6 +21,9 @@ struct Demarrage {
   // The child's standard input, output and error; -1 for /dev/null. The caller keeps its copies.
   int entree = -1, sortie = -1, erreur = -1;
   bool groupePropre = false;            // its own process group, so that a kill reaches its children
+  // With groupePropre: a terminal whose foreground that group takes before the exec, as a shell
+  // with job control starts a job (SIGTTOU back to its default); -1 for none.
+  int premierPlan = -1;
   std::optional<long> limiteFichiers;   // no file may grow beyond this many bytes (a full disk)
   std::optional<long> limiteDonnees;    // no more data memory than this many bytes
   bool sansPrivileges = false;          // run as nobody when the tests run as root

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 #include "outils/processus.h"
@@ -342,6 +343,133 @@ std::string montrer(const std::string& t, std::size_t max) {
   }
   if (t.size() > max) r += "...";
   return r;
+}
+
+}  // namespace robustesse
+
+namespace robustesse {
+
+namespace {
+using horlogeSession = std::chrono::steady_clock;
+}  // namespace
+
+SessionPilotee::SessionPilotee(Bilan& bilan, outils::Demarrage d, std::string nom) : bilan_(bilan), nom_(std::move(nom)) {
+  int entree[2], sortie[2], erreur[2];
+  if (pipe2(entree, O_CLOEXEC) != 0 || pipe2(sortie, O_CLOEXEC) != 0 || pipe2(erreur, O_CLOEXEC) != 0) impossible("pipe");
+  d.entree = entree[0];
+  d.sortie = sortie[1];
+  d.erreur = erreur[1];
+  pid_ = outils::demarrer(d);
+  close(entree[0]);
+  close(sortie[1]);
+  close(erreur[1]);
+  entree_ = entree[1];
+  sortieFd_ = sortie[0];
+  erreurFd_ = erreur[0];
+  fcntl(sortieFd_, F_SETFL, O_NONBLOCK);
+  fcntl(erreurFd_, F_SETFL, O_NONBLOCK);
+}
+
+SessionPilotee::~SessionPilotee() {
+  if (pid_ > 0 && !fini_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (entree_ >= 0) close(entree_);
+  if (sortieFd_ >= 0) close(sortieFd_);
+  close(erreurFd_);
+}
+
+bool SessionPilotee::attendre(const std::string& texte, double limite) {
+  // A session off its script stays off it: its later questions are not awaited again.
+  if (perdue_) return false;
+  const auto fin = horlogeSession::now() + std::chrono::duration<double>(limite);
+  for (;;) {
+    const std::size_t trouve = fusion_.find(texte, vu_);
+    if (trouve != std::string::npos) {
+      vu_ = trouve + texte.size();
+      return true;
+    }
+    if (horlogeSession::now() > fin || (fermeSortie_ && fermeErreur_)) {
+      bilan_.echec(nom_ + " : attendu « " + montrer(texte) + " », reçu à la fin : « " +
+                   montrer(fusion_.substr(fusion_.size() > 300 ? fusion_.size() - 300 : 0)) + " »");
+      perdue_ = true;
+      return false;
+    }
+    lireUnPeu(20);
+  }
+}
+
+bool SessionPilotee::arriveDans(const std::string& texte, double delai) {
+  const auto fin = horlogeSession::now() + std::chrono::duration<double>(delai);
+  while (horlogeSession::now() < fin) {
+    if (fusion_.find(texte, vu_) != std::string::npos) return true;
+    lireUnPeu(10);
+  }
+  return fusion_.find(texte, vu_) != std::string::npos;
+}
+
+void SessionPilotee::envoyer(const std::string& texte) {
+  if (write(entree_, texte.data(), texte.size()) != static_cast<ssize_t>(texte.size())) {
+    bilan_.echec(nom_ + " : envoi impossible");
+  }
+}
+
+void SessionPilotee::repondre(const std::string& question, const std::string& reponse) {
+  if (attendre(question)) envoyer(reponse);
+}
+
+bool SessionPilotee::finie() {
+  if (fini_) return true;
+  int st = 0;
+  if (waitpid(pid_, &st, WNOHANG) != pid_) return false;
+  fini_ = true;
+  statut_ = st;
+  return true;
+}
+
+int SessionPilotee::finir(double limite) {
+  const auto fin = horlogeSession::now() + std::chrono::duration<double>(limite);
+  while (!finie()) {
+    if (horlogeSession::now() > fin) {
+      bilan_.echec(nom_ + " : la session ne s'est pas terminée");
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &statut_, 0);
+      fini_ = true;
+      break;
+    }
+    lireUnPeu(10);
+  }
+  signal_ = WIFSIGNALED(statut_) ? WTERMSIG(statut_) : 0;
+  while (!(fermeSortie_ && fermeErreur_)) lireUnPeu(10);
+  return WIFEXITED(statut_) ? WEXITSTATUS(statut_) : -1;
+}
+
+void SessionPilotee::fermerSortie() {
+  close(sortieFd_);
+  sortieFd_ = -1;
+  fermeSortie_ = true;
+}
+
+void SessionPilotee::envoyerSignal(int signal) {
+  if (!fini_) kill(pid_, signal);
+}
+
+void SessionPilotee::lireUnPeu(int ms) {
+  pollfd p[2] = {{fermeSortie_ ? -1 : sortieFd_, POLLIN, 0}, {fermeErreur_ ? -1 : erreurFd_, POLLIN, 0}};
+  poll(p, 2, ms);
+  char b[65536];
+  for (auto [fd, texte, ferme] : {std::tuple{sortieFd_, &sortie_, &fermeSortie_},
+                                  std::tuple{erreurFd_, &erreur_, &fermeErreur_}}) {
+    if (*ferme) continue;
+    for (;;) {
+      const ssize_t n = read(fd, b, sizeof b);
+      if (n == 0) *ferme = true;
+      if (n <= 0) break;
+      texte->append(b, static_cast<std::size_t>(n));
+      fusion_.append(b, static_cast<std::size_t>(n));
+    }
+  }
 }
 
 }  // namespace robustesse

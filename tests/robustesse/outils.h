@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "outils/processus.h"
+
 namespace robustesse {
 
 namespace fs = std::filesystem;
@@ -84,10 +86,60 @@ class Bilan {
  public:
   void echec(const std::string& quoi);
   bool ok() const { return echecs_ == 0; }
+  int echecs() const { return echecs_; }
   int fin(const std::string& resume) const;
 
  private:
   int echecs_ = 0;
+};
+
+// One run of the program at its own terminal: standard input a pipe written answer by answer,
+// standard output and error read as they come, also merged in the order they arrive. Every
+// answer is sent once the question it answers is on screen; what does not come in time counts as a
+// failure in `bilan`.
+class SessionPilotee {
+ public:
+  // Starts `d` (its standard input, output and error are set here).
+  SessionPilotee(Bilan& bilan, outils::Demarrage d, std::string nom);
+  ~SessionPilotee();
+  SessionPilotee(const SessionPilotee&) = delete;
+  SessionPilotee& operator=(const SessionPilotee&) = delete;
+
+  // Waits until `texte` has arrived (on either stream) after what was awaited before; false after
+  // `limite` seconds, or when the program ended without writing it, and at once after such a
+  // failure (counted once).
+  bool attendre(const std::string& texte, double limite = 10);
+  // Whether `texte` arrives within `delai` seconds (without counting as a failure when not).
+  bool arriveDans(const std::string& texte, double delai);
+  void envoyer(const std::string& texte);
+  // Answers `reponse` once `question` is on screen.
+  void repondre(const std::string& question, const std::string& reponse);
+  // Whether the program has ended, without waiting.
+  bool finie();
+  // Waits for the end of the run; its exit status, or -1 when a signal ended it (signalDeFin()).
+  int finir(double limite = 10);
+  // The screen goes away: the reader of standard output quits.
+  void fermerSortie();
+  // Sends `signal` to the program.
+  void envoyerSignal(int signal);
+  pid_t pid() const { return pid_; }
+  int signalDeFin() const { return signal_; }
+  const std::string& sortie() const { return sortie_; }
+  const std::string& erreur() const { return erreur_; }
+  const std::string& nom() const { return nom_; }
+
+ private:
+  void lireUnPeu(int ms);
+
+  Bilan& bilan_;
+  std::string nom_;
+  pid_t pid_ = -1;
+  int entree_ = -1, sortieFd_ = -1, erreurFd_ = -1;
+  bool fini_ = false, fermeSortie_ = false, fermeErreur_ = false, perdue_ = false;
+  int signal_ = 0;
+  int statut_ = 0;  // as waitpid gave it
+  std::string sortie_, erreur_, fusion_;
+  std::size_t vu_ = 0;
 };
 
 // A literal with its NUL bytes.

@@ -22,249 +22,57 @@
 #include <thread>
 #include <vector>
 
+#include "dialogues.h"
 #include "outils.h"
 #include "outils/processus.h"
 
 namespace {
 
 using namespace robustesse;
-using horloge = std::chrono::steady_clock;
+using namespace robustesse::dialogues;
 
 std::string programme;
 Bilan bilan;
 
 using outils::PERSONNE;
 
-// One run of the program at its own terminal: standard input a pipe written answer by answer,
-// standard output and error read as they come, also merged in the order they arrive.
-class Session {
+// One run of the program at its own terminal (see SessionPilotee). Run without privileges, the
+// program is the copy in the session's folder: the unprivileged user may not reach the build tree
+// (a checkout in a private folder, say).
+class Session : public SessionPilotee {
  public:
   Session(const fs::path& dossier, std::string nom, bool sansPrivileges = false,
           std::map<std::string, std::string> environnement = {})
-      : nom_(std::move(nom)) {
-    int entree[2], sortie[2], erreur[2];
-    if (pipe2(entree, O_CLOEXEC) != 0 || pipe2(sortie, O_CLOEXEC) != 0 || pipe2(erreur, O_CLOEXEC) != 0) {
-      std::perror("pipe");
-      std::exit(2);
-    }
+      : SessionPilotee(bilan, demarrage(dossier, sansPrivileges, std::move(environnement)), std::move(nom)) {}
+
+ private:
+  static outils::Demarrage demarrage(const fs::path& dossier, bool sansPrivileges,
+                                     std::map<std::string, std::string> environnement) {
     outils::Demarrage d;
-    // Run without privileges, the program is the copy in the session's folder: the unprivileged
-    // user may not reach the build tree (a checkout in a private folder, say).
     const fs::path copie = dossier / "chariot";
     d.commande = {sansPrivileges && fs::exists(copie) ? copie.string() : programme};
     d.dossier = dossier;
-    d.entree = entree[0];
-    d.sortie = sortie[1];
-    d.erreur = erreur[1];
     d.sansPrivileges = sansPrivileges;
     d.environnement = std::move(environnement);
-    pid_ = outils::demarrer(d);
-    close(entree[0]);
-    close(sortie[1]);
-    close(erreur[1]);
-    entree_ = entree[1];
-    sortieFd_ = sortie[0];
-    erreurFd_ = erreur[0];
-    fcntl(sortieFd_, F_SETFL, O_NONBLOCK);
-    fcntl(erreurFd_, F_SETFL, O_NONBLOCK);
+    return d;
   }
-  ~Session() {
-    if (pid_ > 0 && !fini_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (entree_ >= 0) close(entree_);
-    if (sortieFd_ >= 0) close(sortieFd_);
-    close(erreurFd_);
-  }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-
-  // Waits until `texte` has arrived (on either stream) after what was awaited before; false after
-  // `limite` seconds, or when the program ended without writing it.
-  bool attendre(const std::string& texte, double limite = 10) {
-    const auto fin = horloge::now() + std::chrono::duration<double>(limite);
-    for (;;) {
-      const std::size_t trouve = fusion_.find(texte, vu_);
-      if (trouve != std::string::npos) {
-        vu_ = trouve + texte.size();
-        return true;
-      }
-      if (horloge::now() > fin || (fermeSortie_ && fermeErreur_)) {
-        bilan.echec(nom_ + " : attendu « " + montrer(texte) + " », reçu à la fin : « " +
-                    montrer(fusion_.substr(fusion_.size() > 300 ? fusion_.size() - 300 : 0)) + " »");
-        return false;
-      }
-      lireUnPeu(20);
-    }
-  }
-  // Whether `texte` arrives within `delai` seconds (without counting as a failure when not).
-  bool arriveDans(const std::string& texte, double delai) {
-    const auto fin = horloge::now() + std::chrono::duration<double>(delai);
-    while (horloge::now() < fin) {
-      if (fusion_.find(texte, vu_) != std::string::npos) return true;
-      lireUnPeu(10);
-    }
-    return fusion_.find(texte, vu_) != std::string::npos;
-  }
-  void envoyer(const std::string& texte) {
-    if (write(entree_, texte.data(), texte.size()) != static_cast<ssize_t>(texte.size())) {
-      bilan.echec(nom_ + " : envoi impossible");
-    }
-  }
-  // Answers `reponse` once `question` is on screen.
-  void repondre(const std::string& question, const std::string& reponse) {
-    if (attendre(question)) envoyer(reponse);
-  }
-  // Waits for the end of the run; its exit status, or -1.
-  int finir(double limite = 10) {
-    const auto fin = horloge::now() + std::chrono::duration<double>(limite);
-    int st = 0;
-    for (;;) {
-      const pid_t r = waitpid(pid_, &st, WNOHANG);
-      if (r == pid_) break;
-      if (horloge::now() > fin) {
-        bilan.echec(nom_ + " : la session ne s'est pas terminée");
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &st, 0);
-        break;
-      }
-      lireUnPeu(10);
-    }
-    fini_ = true;
-    while (!(fermeSortie_ && fermeErreur_)) lireUnPeu(10);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  }
-  // The screen goes away: the reader of standard output quits.
-  void fermerSortie() {
-    close(sortieFd_);
-    sortieFd_ = -1;
-    fermeSortie_ = true;
-  }
-  const std::string& sortie() const { return sortie_; }
-  const std::string& erreur() const { return erreur_; }
-  const std::string& nom() const { return nom_; }
-
- private:
-  void lireUnPeu(int ms) {
-    pollfd p[2] = {{fermeSortie_ ? -1 : sortieFd_, POLLIN, 0}, {fermeErreur_ ? -1 : erreurFd_, POLLIN, 0}};
-    poll(p, 2, ms);
-    char b[65536];
-    for (auto [fd, texte, ferme] : {std::tuple{sortieFd_, &sortie_, &fermeSortie_},
-                                    std::tuple{erreurFd_, &erreur_, &fermeErreur_}}) {
-      if (*ferme) continue;
-      for (;;) {
-        const ssize_t n = read(fd, b, sizeof b);
-        if (n == 0) *ferme = true;
-        if (n <= 0) break;
-        texte->append(b, static_cast<std::size_t>(n));
-        fusion_.append(b, static_cast<std::size_t>(n));
-      }
-    }
-  }
-
-  std::string nom_;
-  pid_t pid_ = -1;
-  int entree_ = -1, sortieFd_ = -1, erreurFd_ = -1;
-  bool fini_ = false, fermeSortie_ = false, fermeErreur_ = false;
-  std::string sortie_, erreur_, fusion_;
-  std::size_t vu_ = 0;
 };
 
-// The questions the sessions answer.
-const std::string CHOIX = "Vous choisissez l'interface n°: ";
-const std::string MDP_QUESTION = "Entrer le mot de passe responsable : ";
-const std::string MENU = "Vous choisissez: ";
-const std::string NUMERO = "Veuillez saisir votre numéro de client : ";
-const std::string BUDGET = "(1 pour Oui, 0 pour Non) : ";
-const std::string VOLUME = "(en litres) : ";
-const std::string CHARGE = "(en kg) : ";
-const std::string REFERENCE = "Entrez la référence de l'article : ";
-const std::string QUANTITE = "Entrez la quantité : ";
-const std::string DEDUIRE = "Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ";
-const std::string MONTANT = "Entrez le montant à déduire de votre cagnotte : ";
-const std::string AU_REVOIR = "Au revoir !\n";
-
-// Article 10 costs 10.00: a line of one credits the kitty with 1.00.
-const std::string ARTICLES = "\t 10\t  1.00\t 1.00\t 10.00\n\t 20\t  2.00\t 2.00\t 20.00\n";
-const std::string MOT_DE_PASSE = "panier2026";
-const std::string MDP_FICHIER = "sdqlhu2026 3";
-
-std::map<std::string, std::string> donnees(const std::string& clients) {
-  return {{"donnee/articles.txt", ARTICLES}, {"donnee/client.txt", clients}, {"donnee/mdp.txt", MDP_FICHIER}};
-}
-
-// A client session up to its menu: client `numero`, no budget, ample vehicle.
+// A client session up to its menu: client `numero`, no budget (or `budget`), ample vehicle.
 std::unique_ptr<Session> client(const fs::path& d, std::int32_t numero, const std::string& nom,
                                 bool sansPrivileges = false, std::map<std::string, std::string> environnement = {},
                                 const std::string& budget = "") {
   auto s = std::make_unique<Session>(d, nom, sansPrivileges, std::move(environnement));
-  s->repondre(CHOIX, "2\n");
-  s->repondre(NUMERO, std::to_string(numero) + "\n");
-  if (budget.empty()) {
-    s->repondre(BUDGET, "0\n");
-  } else {
-    s->repondre(BUDGET, "1\n");
-    s->repondre("Entrez le budget à ne pas dépasser : ", budget + "\n");
-  }
-  s->repondre(VOLUME, "1000\n");
-  s->repondre(CHARGE, "1000\n");
-  s->attendre(MENU);
+  jusquAuMenuClient(*s, numero, budget);
   return s;
-}
-// Adds `quantite` of article `ref` and waits for the menu again.
-void ajouterLigne(Session& s, std::int32_t ref, std::int32_t quantite) {
-  s.envoyer("3\n");
-  s.repondre(REFERENCE, std::to_string(ref) + "\n");
-  s.repondre(QUANTITE, std::to_string(quantite) + "\n");
-  s.attendre(MENU);
-}
-// Checkout: no deduction, or `montant` taken from the kitty.
-void passerEnCaisse(Session& s, const std::string& montant = "") {
-  s.envoyer("9\n");
-  if (montant.empty()) {
-    s.repondre(DEDUIRE, "0\n");
-  } else {
-    s.repondre(DEDUIRE, "1\n");
-    s.repondre(MONTANT, montant + "\n");
-  }
 }
 
 // A manager session up to its menu.
 std::unique_ptr<Session> responsable(const fs::path& d, const std::string& nom, bool sansPrivileges = false) {
   auto s = std::make_unique<Session>(d, nom, sansPrivileges);
-  s->repondre(CHOIX, "1\n");
-  s->repondre(MDP_QUESTION, MOT_DE_PASSE + "\n");
-  s->attendre(MENU);
+  jusquAuMenuResponsable(*s);
   return s;
 }
-void ajouterClient(Session& s, std::int32_t numero) {
-  s.envoyer("8\n");
-  s.repondre("numéro du nouveau client\n", std::to_string(numero) + "\n");
-  s.attendre(MENU);
-}
-// Suspends an active card (or reactivates a suspended one).
-void basculerCarte(Session& s, std::int32_t numero) {
-  s.envoyer("9\n");
-  s.repondre("Entrez le numéro du client : ", std::to_string(numero) + "\n");
-  s.repondre("( Oui = 0 / Non = 1 )\n", "0\n");
-  s.attendre(MENU);
-}
-void supprimerClient(Session& s, std::int32_t numero) {
-  s.envoyer("10\n");
-  s.repondre("Entrez le numéro du client : ", std::to_string(numero) + "\n");
-  s.repondre("( Oui = 0 / Non = 1 )\n", "0\n");
-  s.attendre(MENU);
-}
-void ajouterArticle(Session& s, std::int32_t ref, float poids, float volume, float prix) {
-  s.envoyer("5\n");
-  s.repondre("Entrez la ref du nouveau produit\n", std::to_string(ref) + "\n");
-  s.repondre("Entrez le poids du nouveau produit\n", std::to_string(poids) + "\n");
-  s.repondre("Entrez le volume du nouveau produit\n", std::to_string(volume) + "\n");
-  s.repondre("Entrez le prix du nouveau produit\n", std::to_string(prix) + "\n");
-  s.attendre(MENU);
-}
-void quitter(Session& s) { s.envoyer("12\n"); }
 
 // Checks that a session ended normally, and what it said on standard error.
 void verifierFin(Session& s, const std::string& erreurAttendue = "") {
@@ -298,8 +106,6 @@ void verifierDossier(const std::string& cas, const fs::path& d, std::set<std::st
   }
 }
 
-const std::string ROUGE = "\033[31m";
-const std::string FIN_ROUGE = "\033[0m\n";
 
 // A client shops while a manager adds client 42, suspends client 5 and quits: the client's
 // checkout keeps both changes and adds its own kitty credit.

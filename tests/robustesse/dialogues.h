@@ -1,0 +1,114 @@
+// The dialogues the drivers of sessions at once go through, on a piloted session: each answer sent
+// once its question is on screen. Shared by sessions_simultanees and bords_du_verrou.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "outils.h"
+
+namespace robustesse::dialogues {
+
+// The questions the sessions answer.
+inline const std::string CHOIX = "Vous choisissez l'interface n°: ";
+inline const std::string MDP_QUESTION = "Entrer le mot de passe responsable : ";
+inline const std::string MENU = "Vous choisissez: ";
+inline const std::string NUMERO = "Veuillez saisir votre numéro de client : ";
+inline const std::string BUDGET = "(1 pour Oui, 0 pour Non) : ";
+inline const std::string VOLUME = "(en litres) : ";
+inline const std::string CHARGE = "(en kg) : ";
+inline const std::string REFERENCE = "Entrez la référence de l'article : ";
+inline const std::string QUANTITE = "Entrez la quantité : ";
+inline const std::string DEDUIRE =
+    "Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ";
+inline const std::string MONTANT = "Entrez le montant à déduire de votre cagnotte : ";
+inline const std::string AU_REVOIR = "Au revoir !\n";
+inline const std::string ROUGE = "\033[31m";
+inline const std::string FIN_ROUGE = "\033[0m\n";
+
+// Article 10 costs 10.00: a line of one credits the kitty with 1.00.
+inline const std::string ARTICLES = "\t 10\t  1.00\t 1.00\t 10.00\n\t 20\t  2.00\t 2.00\t 20.00\n";
+inline const std::string MOT_DE_PASSE = "panier2026";
+inline const std::string MDP_FICHIER = "sdqlhu2026 3";
+
+inline std::map<std::string, std::string> donnees(const std::string& clients) {
+  return {{"donnee/articles.txt", ARTICLES}, {"donnee/client.txt", clients}, {"donnee/mdp.txt", MDP_FICHIER}};
+}
+
+// A client session from its start up to its menu: client `numero`, no budget (or `budget`), ample
+// vehicle.
+inline void jusquAuMenuClient(SessionPilotee& s, std::int32_t numero, const std::string& budget = "") {
+  s.repondre(CHOIX, "2\n");
+  s.repondre(NUMERO, std::to_string(numero) + "\n");
+  if (budget.empty()) {
+    s.repondre(BUDGET, "0\n");
+  } else {
+    s.repondre(BUDGET, "1\n");
+    s.repondre("Entrez le budget à ne pas dépasser : ", budget + "\n");
+  }
+  s.repondre(VOLUME, "1000\n");
+  s.repondre(CHARGE, "1000\n");
+  s.attendre(MENU);
+}
+// Adds `quantite` of article `ref` and waits for the menu again.
+inline void ajouterLigne(SessionPilotee& s, std::int32_t ref, std::int32_t quantite) {
+  s.envoyer("3\n");
+  s.repondre(REFERENCE, std::to_string(ref) + "\n");
+  s.repondre(QUANTITE, std::to_string(quantite) + "\n");
+  s.attendre(MENU);
+}
+// Checkout: no deduction, or `montant` taken from the kitty.
+inline void passerEnCaisse(SessionPilotee& s, const std::string& montant = "") {
+  s.envoyer("9\n");
+  if (montant.empty()) {
+    s.repondre(DEDUIRE, "0\n");
+  } else {
+    s.repondre(DEDUIRE, "1\n");
+    s.repondre(MONTANT, montant + "\n");
+  }
+}
+
+// A manager session from its start up to its menu.
+inline void jusquAuMenuResponsable(SessionPilotee& s) {
+  s.repondre(CHOIX, "1\n");
+  s.repondre(MDP_QUESTION, MOT_DE_PASSE + "\n");
+  s.attendre(MENU);
+}
+inline void ajouterClient(SessionPilotee& s, std::int32_t numero) {
+  s.envoyer("8\n");
+  s.repondre("numéro du nouveau client\n", std::to_string(numero) + "\n");
+  s.attendre(MENU);
+}
+// Suspends an active card (or reactivates a suspended one).
+inline void basculerCarte(SessionPilotee& s, std::int32_t numero) {
+  s.envoyer("9\n");
+  s.repondre("Entrez le numéro du client : ", std::to_string(numero) + "\n");
+  s.repondre("( Oui = 0 / Non = 1 )\n", "0\n");
+  s.attendre(MENU);
+}
+inline void supprimerClient(SessionPilotee& s, std::int32_t numero) {
+  s.envoyer("10\n");
+  s.repondre("Entrez le numéro du client : ", std::to_string(numero) + "\n");
+  s.repondre("( Oui = 0 / Non = 1 )\n", "0\n");
+  s.attendre(MENU);
+}
+inline void ajouterArticle(SessionPilotee& s, std::int32_t ref, float poids, float volume, float prix) {
+  s.envoyer("5\n");
+  s.repondre("Entrez la ref du nouveau produit\n", std::to_string(ref) + "\n");
+  s.repondre("Entrez le poids du nouveau produit\n", std::to_string(poids) + "\n");
+  s.repondre("Entrez le volume du nouveau produit\n", std::to_string(volume) + "\n");
+  s.repondre("Entrez le prix du nouveau produit\n", std::to_string(prix) + "\n");
+  s.attendre(MENU);
+}
+// The password change up to its last answer; what it says next is left to the caller.
+inline void changerMotDePasse(SessionPilotee& s, const std::string& mot, int decalage) {
+  s.envoyer("11\n");
+  s.repondre("Si oui, entrez 0 et sinon entrez 1\n", "0\n");
+  s.repondre("SEULEMENT DES LETTRES\n\t", mot + "\n");
+  s.repondre("Veuillez entrer à nouveau le mot de passe.\n\t", mot + "\n");
+  s.repondre("nouveau décalage\n", std::to_string(decalage) + "\n");
+}
+inline void quitter(SessionPilotee& s) { s.envoyer("12\n"); }
+
+}  // namespace robustesse::dialogues

@@ -168,6 +168,7 @@ int (*renameatReel)(int, const char*, int, const char*) = nullptr;
 int (*renameReel)(const char*, const char*) = nullptr;
 int (*openatReel)(int, const char*, int, ...) = nullptr;
 int (*openReel)(const char*, int, ...) = nullptr;
+int (*openat2Reel)(int, const char*, int) = nullptr;
 int (*ftruncateReel)(int, off_t) = nullptr;
 int (*flockReel)(int, int) = nullptr;
 ssize_t (*writeReel)(int, const void*, size_t) = nullptr;
@@ -210,6 +211,17 @@ int openat(int dossier, const char* chemin, int drapeaux, ...) {
     return -1;
   }
   return reel(dossier, chemin, drapeaux, mode);
+}
+
+// The checked form that the C library's fortified headers call when the flags are known only at
+// run time, as in the program's hardened builds.
+int __openat_2(int dossier, const char* chemin, int drapeaux) {
+  const auto reel = suivante(openat2Reel, "__openat_2");
+  if (enLecture(drapeaux) && avant("openat", chemin)) {
+    errno = ENOLCK;
+    return -1;
+  }
+  return reel(dossier, chemin, drapeaux);
 }
 
 int open(const char* chemin, int drapeaux, ...) {

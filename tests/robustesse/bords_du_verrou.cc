@@ -281,7 +281,8 @@ void signauxPendantLesSauvegardes() {
     {
       // The checkout save, held in its re-read of the client file (its third read, after the
       // start-up load and the re-read before checkout): nothing is written yet. Another session
-      // spent the kitty meanwhile, so the save has a message, which is out before the end too.
+      // spent the kitty meanwhile, so the deduction is refused, with its message, and the cart's
+      // credit saved: all of it before the end.
       const std::string cas = std::string(nomSignal(sig)) + " pendant la sauvegarde du client";
       const Cas suivi(cas);
       Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
@@ -302,10 +303,7 @@ void signauxPendantLesSauvegardes() {
         canal.reprendre();
       }
       verifierFinParSignal(cas, *c, sig);
-      const std::string message = ROUGE +
-                                  "ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les 6.00 "
-                                  "euros ne sont pas déduits." +
-                                  FIN_ROUGE;
+      const std::string message = cagnotteUtilisee("1.00");
       if (c->erreur() != message) bilan.echec(cas + " : erreur « " + montrer(c->erreur()) + " »");
       verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n8 1.00 0\n");
       verifierDossier(cas, d.chemin() / "donnee");
@@ -723,7 +721,7 @@ void terminalSuspendu() {
   const std::string cas = "terminal suspendu par Ctrl-S";
   const Cas suivi(cas);
   Dossier d(donnees("7 5.00 0\n"));
-  Canal canal(d.chemin(), "renameat:client.txt:annoncer");
+  Canal canal(d.chemin(), "openat:client.txt:annoncer:3");
   Terminal t(d.chemin(), cas + " (au terminal)", canal.environnement());
   t.repondre(CHOIX, "2\n");
   clientAuTerminal(t, 7);
@@ -743,9 +741,10 @@ void terminalSuspendu() {
   verifierFin(*b);
   t.taper("\x13");  // Ctrl-S
   t.taper("6\n");
-  // The save writes the client file; its message comes next. A message written before, under the
-  // lock, would hold the save there.
-  if (!canal.annonce(cas + " (sauvegarde arrêtée avant l'écriture de client.txt)")) return;
+  // The deduction's save reads the client file again; its refusal comes next, and the save of the
+  // cart's credit after it. A message written under the lock would hold the lock at the paused
+  // terminal.
+  if (!canal.annonce(cas + " (sauvegarde de la déduction)")) return;
   const std::size_t avant = t.ecran().size();
   auto c = client(d.chemin(), 7, cas + " (c)");
   ajouterLigne(*c, 10, 1);
@@ -754,8 +753,7 @@ void terminalSuspendu() {
   if (t.rapport(0)) bilan.echec(cas + " : la session suspendue a fini malgré Ctrl-S");
   if (t.ecran().size() != avant) bilan.echec(cas + " : écrit malgré Ctrl-S : « " + montrer(t.ecran().substr(avant)) + " »");
   t.taper("\x11");  // Ctrl-Q
-  t.attendre(ROUGE + "ERREUR : La cagnotte a été utilisée entre-temps par une autre session : les 6.00 euros ne sont pas "
-             "déduits." + FIN_ROUGE);
+  t.attendre(cagnotteUtilisee("1.00"));
   verifierFinAuTerminal(cas, t);
   verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 2.00 0\n");
   verifierDossier(cas, d.chemin() / "donnee");

@@ -27,6 +27,14 @@ inline const std::string AU_REVOIR = "Au revoir !\n";
 inline const std::string ROUGE = "\033[31m";
 inline const std::string FIN_ROUGE = "\033[0m\n";
 
+// What the second of two deductions at once is told: the refusal for a kitty too small, and what
+// the kitty holds now. Never the success of a deduction that is not made.
+inline std::string cagnotteUtilisee(const std::string& reste) {
+  return ROUGE + "ERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte." + FIN_ROUGE + " " + ROUGE +
+         "La cagnotte a été utilisée entre-temps par une autre session : elle ne contient plus que " + reste +
+         " euros." + FIN_ROUGE;
+}
+
 // Article 10 costs 10.00: a line of one credits the kitty with 1.00.
 inline const std::string ARTICLES = "\t 10\t  1.00\t 1.00\t 10.00\n\t 20\t  2.00\t 2.00\t 20.00\n";
 inline const std::string MOT_DE_PASSE = "panier2026";

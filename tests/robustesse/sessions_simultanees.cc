@@ -182,14 +182,6 @@ std::pair<std::unique_ptr<Session>, std::unique_ptr<Session>> deuxAuMontant(cons
   return {std::move(a), std::move(b)};
 }
 
-// What the second of two deductions at once is told: the refusal for a kitty too small, and what
-// the kitty holds now. Never the success of a deduction that is not made.
-std::string cagnotteUtilisee(const std::string& reste) {
-  return ROUGE + "ERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte." + FIN_ROUGE + " " + ROUGE +
-         "La cagnotte a été utilisée entre-temps par une autre session : elle ne contient plus que " + reste +
-         " euros." + FIN_ROUGE;
-}
-
 void sansSucces(Session& s) {
   if (s.sortie().find("Montant déduit de la cagnotte avec succès.") != std::string::npos) {
     bilan.echec(s.nom() + " : succès annoncé d'une déduction qui n'est pas faite");

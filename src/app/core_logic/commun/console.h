@@ -165,6 +165,10 @@ class Console final : private Lecteur::AvantAttente {
     sortie_.retenirDans(nullptr);
     erreur_.retenirDans(nullptr);
     retenue_.liberer();
+    // Even a message held for an answer typed ahead: a signal held by a save may end the program
+    // as soon as the save is over, and what the save had to say must be out by then. (Standard
+    // output holds nothing while standard error does.)
+    if (!erreur_.vide()) erreur_.vider();
   }
   // Writes out what standard output and standard error hold.
   void vider() {

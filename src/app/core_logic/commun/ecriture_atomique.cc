@@ -87,22 +87,10 @@ int ecrireTout(Disque& disque, int fd, std::string_view contenu) {
   return 0;
 }
 
-// Line ends written after new contents shorter than the old ones, up to the old length.
-int completerDeFinsDeLigne(Disque& disque, int fd, std::size_t nouvelle, off_t ancienne) {
-  if (ancienne <= 0 || static_cast<std::size_t>(ancienne) <= nouvelle) return 0;
-  const std::string fins(4096, '\n');
-  std::size_t reste = static_cast<std::size_t>(ancienne) - nouvelle;
-  while (reste > 0) {
-    const std::size_t n = reste < fins.size() ? reste : fins.size();
-    if (int erreur = ecrireTout(disque, fd, std::string_view(fins.data(), n)); erreur != 0) return erreur;
-    reste -= n;
-  }
-  return 0;
-}
-
 // Writes the new contents over the old ones in the file itself, padded with line ends to the old
 // length, then cuts what is left of the old: a program killed before the cut leaves blank lines
-// after the new rows, which read as nothing.
+// after the new rows, which read as nothing. The rows and their padding go in one write, so that a
+// kill between two writes cannot leave new rows followed by old ones either.
 int ecrireEnPlace(Disque& disque, int dossier, const char* nom, std::string_view contenu) {
   errno = 0;
   Descripteur fd(disque, disque.ouvrir(dossier, nom, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -110,8 +98,13 @@ int ecrireEnPlace(Disque& disque, int dossier, const char* nom, std::string_view
   struct stat st {};
   errno = 0;
   int erreur = disque.etat(fd.get(), st) != 0 ? erreurSysteme() : 0;
-  if (erreur == 0) erreur = ecrireTout(disque, fd.get(), contenu);
-  if (erreur == 0) erreur = completerDeFinsDeLigne(disque, fd.get(), contenu.size(), st.st_size);
+  if (erreur == 0) {
+    std::string complete(contenu);
+    if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) > complete.size()) {
+      complete.resize(static_cast<std::size_t>(st.st_size), '\n');
+    }
+    erreur = ecrireTout(disque, fd.get(), complete);
+  }
   errno = 0;
   if (erreur == 0 && disque.tronquer(fd.get(), static_cast<off_t>(contenu.size())) != 0) erreur = erreurSysteme();
   errno = 0;

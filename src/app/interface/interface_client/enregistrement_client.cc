@@ -33,6 +33,7 @@ EnregistrementCagnotte::EnregistrementCagnotte(Console& c, DossierDonnees& dossi
     : c_(c), dossier_(dossier), numClient_(numClient), lectureDepart_(lectureDepart), journal_(journal) {}
 
 EnregistreurDeduction::Bilan EnregistrementCagnotte::enregistrer(float montant) {
+  unite_.emplace(dossier_);
   const Bilan bilan = sauvegarder(true, true, montant);
   // A kitty spent meanwhile refuses the deduction alone: the cart's operations are still the end's
   // to save.
@@ -41,9 +42,11 @@ EnregistreurDeduction::Bilan EnregistrementCagnotte::enregistrer(float montant) 
 }
 
 void EnregistrementCagnotte::enregistrerFinDeSession(bool paye) {
-  if (regle_) return;
   // What became of it has been told by the save itself.
-  static_cast<void>(sauvegarder(false, paye, 0));
+  if (!regle_) static_cast<void>(sauvegarder(false, paye, 0));
+  // Checkout's save unit ends once everything is told.
+  c_.vider();
+  unite_.reset();
 }
 
 EnregistreurDeduction::Bilan EnregistrementCagnotte::sauvegarder(bool aLaCaisse, bool paye, float deduction) {

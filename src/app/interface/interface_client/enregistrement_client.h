@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "app/core_logic/client/journal_cagnotte.h"
 #include "app/core_logic/commun/dossier_donnees.h"
@@ -36,7 +37,9 @@ class EnregistrementCagnotte final : public EnregistreurDeduction {
   EnregistrementCagnotte(Console& c, DossierDonnees& dossier, std::int32_t numClient, Lecture lectureDepart,
                          const JournalCagnotte& journal);
 
-  // Checkout's deduction of `montant`, saved with the cart's operations.
+  // Checkout's deduction of `montant`, saved with the cart's operations. From here to the end of
+  // enregistrerFinDeSession, what the deduction tells and the end's save included, is one save
+  // unit: a signal meanwhile waits until all of it is done and told.
   Bilan enregistrer(float montant) override;
   // The end of the session: the cart's operations, none when the cart is not `paye`. Nothing when
   // checkout's deduction already settled the file (saved, client gone, or the file not savable).
@@ -52,6 +55,7 @@ class EnregistrementCagnotte final : public EnregistreurDeduction {
   Lecture lectureDepart_;
   const JournalCagnotte& journal_;
   bool regle_ = false;  // checkout's deduction settled the file: the end of the session writes nothing
+  std::optional<SauvegardeEnCours> unite_;  // from checkout's deduction to the end of the session
 };
 
 }  // namespace chariot

@@ -17,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -80,6 +79,8 @@ class Ecran {
   // While `oui`, a failed write is noted instead of thrown; going back to false throws EcranFerme
   // if one was noted. A save goes to its end this way, and the program stops right after it.
   void differerFermeture(bool oui);
+  // Stops noting without throwing: for a save left by an exception already on its way.
+  void cesserDeDifferer() noexcept { fermetureDifferee_ = false; }
   // While `r` is given, what would be written goes into it instead (nullptr: written again).
   void retenirDans(Retenue* r) { retenue_ = r; }
 
@@ -193,6 +194,7 @@ class Console final : private Lecteur::AvantAttente {
  private:
   friend class EcranFermeDiffere;
   void differerEcranFerme(bool oui) { sortie_.differerFermeture(oui); }
+  void cesserDeDiffererEcranFerme() noexcept { sortie_.cesserDeDifferer(); }
   void avantAttente() override { vider(); }
   void afficherSansCouleurs(std::string_view format, std::initializer_list<Argument> args);
   bool verifier(Lu r) {
@@ -211,22 +213,25 @@ class Console final : private Lecteur::AvantAttente {
 };
 
 // Made around a save: while it lives, a screen that closes is noted instead of thrown, so that the
-// save goes to its end; at its end the program stops (EcranFerme) if the screen closed meanwhile.
-// Left by an exception, it throws nothing more: the program is ending already.
+// save goes to its end; terminer(), once the save is done, stops the program (EcranFerme) if the
+// screen closed meanwhile. Left without terminer() (an exception is on its way, the program is
+// ending already), it throws nothing more.
 class EcranFermeDiffere {
  public:
-  explicit EcranFermeDiffere(Console& c) : c_(c), exceptions_(std::uncaught_exceptions()) {
-    c_.differerEcranFerme(true);
-  }
+  explicit EcranFermeDiffere(Console& c) : c_(c) { c_.differerEcranFerme(true); }
   EcranFermeDiffere(const EcranFermeDiffere&) = delete;
   EcranFermeDiffere& operator=(const EcranFermeDiffere&) = delete;
-  ~EcranFermeDiffere() noexcept(false) {
-    if (std::uncaught_exceptions() == exceptions_) c_.differerEcranFerme(false);
+  ~EcranFermeDiffere() {
+    if (!termine_) c_.cesserDeDiffererEcranFerme();
+  }
+  void terminer() {
+    termine_ = true;
+    c_.differerEcranFerme(false);
   }
 
  private:
   Console& c_;
-  int exceptions_;
+  bool termine_ = false;
 };
 
 }  // namespace chariot

@@ -43,7 +43,12 @@ int cibleReelle(Disque& disque, int dossier, const char* nom, std::string& cible
     if (n < 0) return erreurSysteme();
     if (n == 0 || static_cast<std::size_t>(n) >= sizeof lien) return ENAMETOOLONG;
     std::string suite(lien, static_cast<std::size_t>(n));
-    cible = suite.front() == '/' ? suite : dossierDe(cible) + suite;
+    if (suite.front() == '/') {
+      cible = suite;
+    } else {
+      cible = dossierDe(cible);
+      cible += suite;
+    }
   }
   return ELOOP;
 }

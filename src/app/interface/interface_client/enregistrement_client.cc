@@ -57,9 +57,10 @@ EnregistreurDeduction::Bilan EnregistrementCagnotte::sauvegarder(bool aLaCaisse,
   Bilan bilan{Issue::Impossible, 0};
   // A screen that closes during the save stops the program once the file is saved.
   {
-    const EcranFermeDiffere differe(c_);
+    EcranFermeDiffere differe(c_);
     const SauvegardeEnCours unite(dossier_);
     dossier_.sousVerrou([&](const VerrouTenu& v) { bilan = sousVerrou(v, aLaCaisse, paye, deduction); });
+    differe.terminer();
   }
   return bilan;
 }

@@ -55,13 +55,12 @@ TablesEcrites enregistrerTablesResp(Console& c, DossierDonnees& dossier, const J
   TablesEcrites ecrites;
   // A screen that closes during the save (a message on standard error writes out standard output
   // first) stops the program once both files are saved, never between the two.
-  {
-    const EcranFermeDiffere differe(c);
-    dossier.sousVerrou([&](const VerrouTenu& v) {
-      ecrites.articles = enregistrerArticles(c, v, articles, lectureArticles);
-      ecrites.clients = enregistrerClients(c, v, clients, lectureClients);
-    });
-  }
+  EcranFermeDiffere differe(c);
+  dossier.sousVerrou([&](const VerrouTenu& v) {
+    ecrites.articles = enregistrerArticles(c, v, articles, lectureArticles);
+    ecrites.clients = enregistrerClients(c, v, clients, lectureClients);
+  });
+  differe.terminer();
   return ecrites;
 }
 

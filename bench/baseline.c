@@ -35,7 +35,7 @@ static void charger(void) {
   FILE* f = fopen("donnee/articles.txt", "r");
   if (f) {
     while (nbArticles < CAPACITE && fscanf(f, "%d %f %f %f", &refArticle[nbArticles], &poids[nbArticles],
-                                            &volume[nbArticles], &prix[nbArticles]) == 4)
+                                           &volume[nbArticles], &prix[nbArticles]) == 4)
       ++nbArticles;
     fclose(f);
   }
@@ -59,8 +59,7 @@ static void recap(int numClient, float volumeVehicule, float chargeMax, float bu
     if (a < 0) continue;
     float q = (float)quantite[i];
     printf("%d\t %d\t %.2f\t %.2f\t %.2f\t %.2f\t %.2f\t %.2f\n", refPanier[i], quantite[i], (double)poids[a],
-           (double)volume[a], (double)prix[a], (double)(poids[a] * q), (double)(volume[a] * q),
-           (double)(prix[a] * q));
+           (double)volume[a], (double)prix[a], (double)(poids[a] * q), (double)(volume[a] * q), (double)(prix[a] * q));
     poidsTotal = fmaf(poids[a], q, poidsTotal);
     volumeTotal = fmaf(volume[a], q, volumeTotal);
     prixTotal = fmaf(prix[a], q, prixTotal);

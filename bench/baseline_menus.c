@@ -74,7 +74,7 @@ static void charger(void) {
   FILE* f = fopen("donnee/articles.txt", "r");
   if (f) {
     while (nbArticles < CAPACITE && fscanf(f, "%d %f %f %f", &refArticle[nbArticles], &poids[nbArticles],
-                                            &volume[nbArticles], &prix[nbArticles]) == 4)
+                                           &volume[nbArticles], &prix[nbArticles]) == 4)
       ++nbArticles;
     fclose(f);
   }

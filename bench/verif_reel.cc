@@ -69,8 +69,8 @@ int main() {
     if (!std::isfinite(d)) continue;
     verifier(d);
   }
-  for (double d : {0.0, -0.0, 5e-324, -5e-324, 0.005, 0.015, 0.025, 1e15, 9007199254740992.0, 7.2e16, 1e17, 1e300,
-                   -1e300}) {
+  for (double d :
+       {0.0, -0.0, 5e-324, -5e-324, 0.005, 0.015, 0.025, 1e15, 9007199254740992.0, 7.2e16, 1e17, 1e300, -1e300}) {
     verifier(d);
   }
   std::printf("%%.2f writer: %" PRIu64 " values checked against printf, %" PRIu64 " differ\n", nbValeurs, nbEcarts);

@@ -2,11 +2,11 @@
 // saves flush to disk), holding an empty donnee/, removed when the target ends.
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <stdlib.h>
 
 namespace chariot {
 

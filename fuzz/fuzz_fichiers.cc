@@ -18,7 +18,6 @@
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
-
 #include "dossier_fuzz.h"
 
 namespace {
@@ -38,7 +37,8 @@ std::string lire(const char* chemin) {
 }
 
 void ecrire(const char* chemin, const std::uint8_t* donnees, std::size_t taille) {
-  std::ofstream(chemin, std::ios::binary).write(reinterpret_cast<const char*>(donnees), static_cast<std::streamsize>(taille));
+  std::ofstream(chemin, std::ios::binary)
+      .write(reinterpret_cast<const char*>(donnees), static_cast<std::streamsize>(taille));
 }
 
 void articles(Console& c, const VerrouTenu& v, const std::uint8_t* donnees, std::size_t taille) {

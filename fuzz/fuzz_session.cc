@@ -19,9 +19,8 @@
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
-#include "main/programme.h"
-
 #include "dossier_fuzz.h"
+#include "main/programme.h"
 
 namespace {
 
@@ -32,7 +31,8 @@ void verifier(bool condition) {
   if (!condition) std::abort();
 }
 
-const std::string ARTICLES = "\t 101\t  9.00\t 9.50\t 3.20\n\t 102\t  5.00\t 6.00\t 7.49\n\t 103\t  1.00\t 1.20\t 1.15\n";
+const std::string ARTICLES =
+    "\t 101\t  9.00\t 9.50\t 3.20\n\t 102\t  5.00\t 6.00\t 7.49\n\t 103\t  1.00\t 1.20\t 1.15\n";
 const std::string CLIENTS = "7 4.50 0\n1 12.40 0\n2 0.00 1\n";
 const std::string MDP = "sdqlhu2026 3";  // panier2026
 

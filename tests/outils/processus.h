@@ -14,19 +14,19 @@ namespace outils {
 
 // What a run of a program under test is started with.
 struct Demarrage {
-  std::vector<std::string> commande;    // the program and its arguments (a measuring helper first, say)
-  std::filesystem::path dossier;        // its working directory
+  std::vector<std::string> commande;  // the program and its arguments (a measuring helper first, say)
+  std::filesystem::path dossier;      // its working directory
   // Set in the child. NO_COLOR is unset first, so that the tests' own environment changes nothing.
   std::map<std::string, std::string> environnement;
   // The child's standard input, output and error; -1 for /dev/null. The caller keeps its copies.
   int entree = -1, sortie = -1, erreur = -1;
-  bool groupePropre = false;            // its own process group, so that a kill reaches its children
+  bool groupePropre = false;  // its own process group, so that a kill reaches its children
   // With groupePropre: a terminal whose foreground that group takes before the exec, as a shell
   // with job control starts a job (SIGTTOU back to its default); -1 for none.
   int premierPlan = -1;
-  std::optional<long> limiteFichiers;   // no file may grow beyond this many bytes (a full disk)
-  std::optional<long> limiteDonnees;    // no more data memory than this many bytes
-  bool sansPrivileges = false;          // run as nobody when the tests run as root
+  std::optional<long> limiteFichiers;  // no file may grow beyond this many bytes (a full disk)
+  std::optional<long> limiteDonnees;   // no more data memory than this many bytes
+  bool sansPrivileges = false;         // run as nobody when the tests run as root
 };
 
 // The user the permission cases run as when the tests run as root, for whom permissions mean nothing.

@@ -65,7 +65,7 @@ struct Scenario {
   std::vector<std::string> dossiers;
   bool donnee = true;
   std::string entree;
-  std::map<std::string, std::string> environnement;  // variables set for the program
+  std::map<std::string, std::string> environnement;         // variables set for the program
   std::vector<std::pair<std::size_t, std::string>> envois;  // merged output awaited, then bytes sent
   std::string sortie, erreur, fusion;
   int statut = 0;
@@ -82,22 +82,38 @@ std::string litteraux(const std::string& ligne, std::size_t i, const std::string
   std::string r;
   while (i < ligne.size()) {
     char c = ligne[i];
-    if (c == ' ' || c == '\t') { ++i; continue; }
+    if (c == ' ' || c == '\t') {
+      ++i;
+      continue;
+    }
     if (c != '"') echec(ou + ": text expected as a quoted literal: " + ligne);
     ++i;
     for (;;) {
       if (i >= ligne.size()) echec(ou + ": unterminated literal: " + ligne);
       c = ligne[i++];
       if (c == '"') break;
-      if (c != '\\') { r.push_back(c); continue; }
+      if (c != '\\') {
+        r.push_back(c);
+        continue;
+      }
       if (i >= ligne.size()) echec(ou + ": bad escape: " + ligne);
       c = ligne[i++];
       switch (c) {
-        case 'n': r.push_back('\n'); break;
-        case 't': r.push_back('\t'); break;
-        case 'r': r.push_back('\r'); break;
-        case '\\': r.push_back('\\'); break;
-        case '"': r.push_back('"'); break;
+        case 'n':
+          r.push_back('\n');
+          break;
+        case 't':
+          r.push_back('\t');
+          break;
+        case 'r':
+          r.push_back('\r');
+          break;
+        case '\\':
+          r.push_back('\\');
+          break;
+        case '"':
+          r.push_back('"');
+          break;
         case 'x': {
           int v = 0, n = 0;
           while (n < 2 && i < ligne.size() && std::isxdigit(static_cast<unsigned char>(ligne[i]))) {
@@ -137,11 +153,17 @@ std::string lignesGenerees(const std::string& ligne, std::size_t i, const std::s
   std::string r;
   for (long n = de; n <= a; ++n) {
     for (std::size_t k = 0; k < modele.size(); ++k) {
-      if (modele[k] != '%') { r.push_back(modele[k]); continue; }
+      if (modele[k] != '%') {
+        r.push_back(modele[k]);
+        continue;
+      }
       const char suivant = k + 1 < modele.size() ? modele[k + 1] : '\0';
-      if (suivant == 'd') r += std::to_string(n);
-      else if (suivant == '%') r.push_back('%');
-      else echec(ou + ": only %d and %% may follow a % in 'lignes': " + ligne);
+      if (suivant == 'd')
+        r += std::to_string(n);
+      else if (suivant == '%')
+        r.push_back('%');
+      else
+        echec(ou + ": only %d and %% may follow a % in 'lignes': " + ligne);
       ++k;
     }
   }
@@ -181,7 +203,10 @@ void lire(const fs::path& chemin, Scenario& s, int profondeur, const std::option
     if (i == std::string::npos || ligne[i] == '#') continue;
     std::size_t j = ligne.find_first_of(" \t", i);
     std::string mot = ligne.substr(i, j == std::string::npos ? std::string::npos : j - i);
-    std::string reste = j == std::string::npos ? "" : ligne.substr(ligne.find_first_not_of(" \t", j) == std::string::npos ? ligne.size() : ligne.find_first_not_of(" \t", j));
+    std::string reste = j == std::string::npos ? ""
+                                               : ligne.substr(ligne.find_first_not_of(" \t", j) == std::string::npos
+                                                                  ? ligne.size()
+                                                                  : ligne.find_first_not_of(" \t", j));
     while (!reste.empty() && (reste.back() == ' ' || reste.back() == '\t' || reste.back() == '\r')) reste.pop_back();
     if (mot == "out" || mot == "err") {
       std::string t;
@@ -195,7 +220,8 @@ void lire(const fs::path& chemin, Scenario& s, int profondeur, const std::option
       s.fusion += t;
     } else if (mot == "bloc") {
       // Scenarios stand one folder below tests/scenarios/, beside blocs/.
-      fs::path blocs = chemin.parent_path().filename() == "blocs" ? chemin.parent_path() : chemin.parent_path() / ".." / "blocs";
+      fs::path blocs =
+          chemin.parent_path().filename() == "blocs" ? chemin.parent_path() : chemin.parent_path() / ".." / "blocs";
       const std::size_t k = reste.find_first_of(" \t");
       std::optional<std::string> texte;
       if (k != std::string::npos) texte = litteraux(reste, k, ou);
@@ -232,11 +258,18 @@ std::string echapper(const std::string& t) {
   std::string r;
   for (char sc : t) {
     unsigned char c = static_cast<unsigned char>(sc);
-    if (c == '\n') r += "\\n\n";
-    else if (c == '\t') r += "\\t";
-    else if (c == '\\') r += "\\\\";
-    else if (c < 32 || c == 127) { char b[8]; std::snprintf(b, sizeof b, "\\%03o", c); r += b; }
-    else r.push_back(static_cast<char>(c));
+    if (c == '\n')
+      r += "\\n\n";
+    else if (c == '\t')
+      r += "\\t";
+    else if (c == '\\')
+      r += "\\\\";
+    else if (c < 32 || c == 127) {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\%03o", c);
+      r += b;
+    } else
+      r.push_back(static_cast<char>(c));
   }
   return r;
 }
@@ -292,7 +325,10 @@ Resultat executer(const std::string& programme, const fs::path& dossier, const S
   std::size_t ecrit = 0;
   int fdIn = in[1];
   fcntl(fdIn, F_SETFL, O_NONBLOCK);
-  if (entree.empty()) { close(fdIn); fdIn = -1; }
+  if (entree.empty()) {
+    close(fdIn);
+    fdIn = -1;
+  }
   int fdOut = out[0], fdErr = fusion ? -1 : err[0];
   auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (fdOut >= 0 || fdErr >= 0) {
@@ -301,14 +337,22 @@ Resultat executer(const std::string& programme, const fs::path& dossier, const S
     if (fdIn >= 0) p[n++] = {fdIn, POLLOUT, 0};
     if (fdOut >= 0) p[n++] = {fdOut, POLLIN, 0};
     if (fdErr >= 0) p[n++] = {fdErr, POLLIN, 0};
-    int reste = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count());
-    if (reste <= 0 || poll(p, static_cast<nfds_t>(n), reste) < 0) { r.delai = true; kill(pid, SIGKILL); break; }
+    int reste = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count());
+    if (reste <= 0 || poll(p, static_cast<nfds_t>(n), reste) < 0) {
+      r.delai = true;
+      kill(pid, SIGKILL);
+      break;
+    }
     for (int i = 0; i < n; ++i) {
       if (!p[i].revents) continue;
       if (p[i].fd == fdIn) {
         ssize_t k = write(fdIn, entree.data() + ecrit, entree.size() - ecrit);
         if (k > 0) ecrit += static_cast<std::size_t>(k);
-        if (k < 0 || ecrit == entree.size()) { close(fdIn); fdIn = -1; }
+        if (k < 0 || ecrit == entree.size()) {
+          close(fdIn);
+          fdIn = -1;
+        }
         continue;
       }
       char b[65536];
@@ -347,9 +391,13 @@ std::string executerPasAPas(const std::string& programme, const fs::path& dossie
       if (write(in[1], t.data(), t.size()) != static_cast<ssize_t>(t.size())) break;
       limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     }
-    if (prochain == s.envois.size() && in[1] >= 0) { close(in[1]); in[1] = -1; }
+    if (prochain == s.envois.size() && in[1] >= 0) {
+      close(in[1]);
+      in[1] = -1;
+    }
     pollfd p{out[0], POLLIN, 0};
-    int reste = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count());
+    int reste = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(limite - std::chrono::steady_clock::now()).count());
     if (reste <= 0 || poll(&p, 1, reste) <= 0) {
       attente = prochain < s.envois.size() && recu.size() < s.envois[prochain].first
                     ? s.fusion.substr(recu.size(), s.envois[prochain].first - recu.size())
@@ -401,7 +449,10 @@ int main(int argc, char** argv) {
   bool ok = true;
   fs::path d = preparer(s);
   Resultat r = executer(programme, d, s, false);
-  if (r.delai) { std::cerr << "=== the program did not end within 20 s\n"; ok = false; }
+  if (r.delai) {
+    std::cerr << "=== the program did not end within 20 s\n";
+    ok = false;
+  }
   ok &= comparer("standard output", s.sortie, r.sortie);
   ok &= comparer("standard error", s.erreur, r.erreur);
   if (r.statut != s.statut) {
@@ -414,9 +465,14 @@ int main(int argc, char** argv) {
   for (auto& [chemin, texte] : s.apres) attendus[chemin] = texte;
   for (auto& [chemin, texte] : attendus) {
     auto obtenu = contenu(d / chemin);
-    if (!texte && obtenu) { std::cerr << "=== " << chemin << " exists, expected absent\n"; ok = false; }
-    else if (texte && !obtenu) { std::cerr << "=== " << chemin << " is missing\n"; ok = false; }
-    else if (texte) ok &= comparer(chemin, *texte, *obtenu);
+    if (!texte && obtenu) {
+      std::cerr << "=== " << chemin << " exists, expected absent\n";
+      ok = false;
+    } else if (texte && !obtenu) {
+      std::cerr << "=== " << chemin << " is missing\n";
+      ok = false;
+    } else if (texte)
+      ok &= comparer(chemin, *texte, *obtenu);
   }
   std::error_code e;
   if (fs::is_directory(d / "donnee", e)) {
@@ -424,7 +480,10 @@ int main(int argc, char** argv) {
       std::string rel = "donnee/" + f.path().filename().string();
       bool prevu = attendus.count(rel) > 0;
       for (auto& dossier : s.dossiers) prevu |= dossier == rel;
-      if (!prevu) { std::cerr << "=== unexpected file left: " << rel << "\n"; ok = false; }
+      if (!prevu) {
+        std::cerr << "=== unexpected file left: " << rel << "\n";
+        ok = false;
+      }
     }
   }
   fs::remove_all(d);

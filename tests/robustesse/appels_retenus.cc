@@ -37,8 +37,8 @@ struct Regle {
   char appel[32] = "";
   char nom[256] = "";
   Action action = Action::Aucune;
-  int rang = 1;       // the matching call held: the first, or the one given
-  int vues = 0;       // matching calls seen so far
+  int rang = 1;  // the matching call held: the first, or the one given
+  int vues = 0;  // matching calls seen so far
   bool tenueUneFois = false;
 };
 
@@ -63,7 +63,8 @@ const Regle& laRegle() {
   copier(regle.nom, sizeof regle.nom, deux + 1, static_cast<std::size_t>(trois - deux - 1));
   char action[32];
   const char* quatre = std::strchr(trois + 1, ':');
-  copier(action, sizeof action, trois + 1, quatre != nullptr ? static_cast<std::size_t>(quatre - trois - 1) : std::strlen(trois + 1));
+  copier(action, sizeof action, trois + 1,
+         quatre != nullptr ? static_cast<std::size_t>(quatre - trois - 1) : std::strlen(trois + 1));
   if (quatre != nullptr) regle.rang = std::atoi(quatre + 1);
   if (std::strcmp(action, "attendre") == 0) regle.action = Action::Attendre;
   if (std::strcmp(action, "annoncer") == 0) regle.action = Action::Annoncer;
@@ -119,7 +120,8 @@ void annoncer(const char* appel, const char* chemin, int operation, int fdConcer
     const int n = std::snprintf(ligne, sizeof ligne, "%ld %s %s %d %llu\n", static_cast<long>(syscall(SYS_getpid)),
                                 appel, chemin, operation, static_cast<unsigned long long>(st.st_ino));
     if (n > 0) {
-      const std::size_t taille = static_cast<std::size_t>(n) < sizeof ligne ? static_cast<std::size_t>(n) : sizeof ligne - 1;
+      const std::size_t taille =
+          static_cast<std::size_t>(n) < sizeof ligne ? static_cast<std::size_t>(n) : sizeof ligne - 1;
       syscall(SYS_write, fd, ligne, taille);
     }
     syscall(SYS_close, fd);

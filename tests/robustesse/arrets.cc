@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
   // The manager changes the password (written at once), a few rows, and saves both tables; the
   // client fills a cart, takes from his kitty and saves the client table.
   const Session sessions[] = {
-      {"responsable", "1\npanier2026\n7\n101\n8\n9\n3.5\n9\n1001\n0\n6\n150\n11\n0\nCaddie\nCaddie\n2\n12\n",
+      {"responsable",
+       "1\npanier2026\n7\n101\n8\n9\n3.5\n9\n1001\n0\n6\n150\n11\n0\nCaddie\nCaddie\n2\n12\n",
        {"donnee/articles.txt", "donnee/client.txt", "donnee/mdp.txt"}},
       {"client", "2\n7\n0\n500\n300\n3\n105\n2\n3\n110\n1\n9\n1\n1\n", {"donnee/client.txt"}},
   };
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 5; ++i) {
       Dossier d(donnees);
       const Fin f = lancer(programme, d.chemin(), s.entree, 10);
-      if (f.statut != 0) bilan.echec(std::string(s.nom) + " : session de référence, statut " + std::to_string(f.statut));
+      if (f.statut != 0)
+        bilan.echec(std::string(s.nom) + " : session de référence, statut " + std::to_string(f.statut));
       durees.push_back(f.secondes);
       nouveaux = contenuDonnees(d.chemin());
     }
@@ -104,7 +106,8 @@ int main(int argc, char** argv) {
           continue;
         }
         const bool estAncien = texte == a->second, estNouveau = texte == nouveaux[nom];
-        if (!estAncien && !estNouveau) bilan.echec(ou + " : " + nom + " n'est ni l'ancien ni le nouveau : " + montrer(texte, 200));
+        if (!estAncien && !estNouveau)
+          bilan.echec(ou + " : " + nom + " n'est ni l'ancien ni le nouveau : " + montrer(texte, 200));
         ancien = ancien && estAncien;
         nouveau = nouveau && estNouveau;
       }

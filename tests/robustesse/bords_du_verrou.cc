@@ -103,8 +103,8 @@ class Canal {
     const char* asan = std::getenv("ASAN_OPTIONS");
     // The sanitizers' runtime wants to be loaded first; the library of held calls comes before it
     // and uses none of it.
-    const std::string options = std::string(asan != nullptr ? asan : "") + (asan != nullptr && *asan ? ":" : "") +
-                                "verify_asan_link_order=0";
+    const std::string options =
+        std::string(asan != nullptr ? asan : "") + (asan != nullptr && *asan ? ":" : "") + "verify_asan_link_order=0";
     return {{"LD_PRELOAD", bibliotheque},
             {"RETENUE", regle_},
             {"RETENUE_CANAL", dossier_.string()},
@@ -192,14 +192,17 @@ bool finitPar(const std::string& texte, const std::string& fin) {
 // Checks that a session ended normally, and what it said on standard error.
 void verifierFin(SessionPilotee& s, const std::string& erreurAttendue = "") {
   const int statut = s.finir();
-  if (statut != 0) bilan.echec(s.nom() + " : statut " + std::to_string(statut) + ", erreur « " + montrer(s.erreur()) + " »");
+  if (statut != 0)
+    bilan.echec(s.nom() + " : statut " + std::to_string(statut) + ", erreur « " + montrer(s.erreur()) + " »");
   if (!finitPar(s.sortie(), AU_REVOIR)) bilan.echec(s.nom() + " : pas de « Au revoir ! » à la fin");
   if (s.erreur() != erreurAttendue) {
-    bilan.echec(s.nom() + " : erreur « " + montrer(s.erreur(), 600) + " », attendu « " + montrer(erreurAttendue, 600) + " »");
+    bilan.echec(s.nom() + " : erreur « " + montrer(s.erreur(), 600) + " », attendu « " + montrer(erreurAttendue, 600) +
+                " »");
   }
 }
 
-void verifierFichier(const std::string& cas, const fs::path& d, const std::string& fichier, const std::string& attendu) {
+void verifierFichier(const std::string& cas, const fs::path& d, const std::string& fichier,
+                     const std::string& attendu) {
   const std::string obtenu = lire(d / fichier);
   if (obtenu != attendu) {
     bilan.echec(cas + " : " + fichier + " « " + montrer(obtenu, 600) + " », attendu « " + montrer(attendu, 600) + " »");
@@ -241,7 +244,9 @@ class VerrouDeScript {
 // ---------------------------------------------------------------------------------------------
 // Ending signals during a save.
 
-const char* nomSignal(int s) { return s == SIGHUP ? "SIGHUP" : s == SIGINT ? "SIGINT" : s == SIGTERM ? "SIGTERM" : "?"; }
+const char* nomSignal(int s) {
+  return s == SIGHUP ? "SIGHUP" : s == SIGINT ? "SIGINT" : s == SIGTERM ? "SIGTERM" : "?";
+}
 
 // The signal ended the program, after the save and before "Au revoir !".
 void verifierFinParSignal(const std::string& cas, SessionPilotee& s, int signal) {
@@ -387,8 +392,8 @@ bool attendreQue(const std::function<bool()>& condition, double limite = 5) {
 // the rename of the client file: it waits until the lock is let go, then stops the program, and
 // another session saves meanwhile; continued, the session ends normally.
 void arretsEnvoyesPendantLaSauvegarde() {
-  for (const auto& [sig, nom] : {std::pair{SIGTSTP, "SIGTSTP"}, std::pair{SIGTTIN, "SIGTTIN"},
-                                 std::pair{SIGTTOU, "SIGTTOU"}}) {
+  for (const auto& [sig, nom] :
+       {std::pair{SIGTSTP, "SIGTSTP"}, std::pair{SIGTTIN, "SIGTTIN"}, std::pair{SIGTTOU, "SIGTTOU"}}) {
     const std::string cas = std::string(nom) + " envoyé pendant la sauvegarde du client";
     const Cas suivi(cas);
     Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
@@ -443,7 +448,7 @@ class Terminal {
     termios t{};
     if (esclave_ < 0 || tcgetattr(esclave_, &t) != 0) impossible("terminal");
     t.c_lflag |= ICANON | ECHO | ISIG;
-    t.c_iflag |= IXON;  // Ctrl-S pauses the output, Ctrl-Q resumes it
+    t.c_iflag |= IXON;                           // Ctrl-S pauses the output, Ctrl-Q resumes it
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // line ends shown as written
     if (tcsetattr(esclave_, TCSANOW, &t) != 0) impossible("tcsetattr");
     fcntl(maitre_, F_SETFL, O_NONBLOCK);
@@ -511,7 +516,8 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   void taper(const std::string& s) {
-    if (write(maitre_, s.data(), s.size()) != static_cast<ssize_t>(s.size())) bilan.echec(nom_ + " : frappe impossible");
+    if (write(maitre_, s.data(), s.size()) != static_cast<ssize_t>(s.size()))
+      bilan.echec(nom_ + " : frappe impossible");
   }
   // Waits until `texte` is on screen after what was awaited before.
   bool attendre(const std::string& texte, double limite = 10) {
@@ -751,7 +757,8 @@ void terminalSuspendu() {
   passerEnCaisse(*c);
   verifierFin(*c);
   if (t.rapport(0)) bilan.echec(cas + " : la session suspendue a fini malgré Ctrl-S");
-  if (t.ecran().size() != avant) bilan.echec(cas + " : écrit malgré Ctrl-S : « " + montrer(t.ecran().substr(avant)) + " »");
+  if (t.ecran().size() != avant)
+    bilan.echec(cas + " : écrit malgré Ctrl-S : « " + montrer(t.ecran().substr(avant)) + " »");
   t.taper("\x11");  // Ctrl-Q
   t.attendre(cagnotteUtilisee("1.00"));
   verifierFinAuTerminal(cas, t);
@@ -840,7 +847,8 @@ void dossierRemplaceSousLeVerrou() {
   while (enAttente.size() < 2) {
     const auto an = canal.annonce("", 5);
     if (!an) {
-      bilan.echec(cas + " : " + std::to_string(enAttente.size()) + " session(s) seulement attendent le verrou du nouveau dossier");
+      bilan.echec(cas + " : " + std::to_string(enAttente.size()) +
+                  " session(s) seulement attendent le verrou du nouveau dossier");
       break;
     }
     if (an->inode == inodeNouveau && (an->operation & LOCK_NB) == 0) enAttente.insert(an->pid);

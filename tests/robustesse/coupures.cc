@@ -17,8 +17,8 @@ namespace {
 // One answer of a session, typed on its own line.
 struct Reponse {
   std::string texte;
-  int statutSiCoupee = 1;        // status when the input ends inside this answer
-  bool ecritMdp = false;         // once read whole, the password file holds the new password
+  int statutSiCoupee = 1;  // status when the input ends inside this answer
+  bool ecritMdp = false;   // once read whole, the password file holds the new password
 };
 
 struct Session {
@@ -40,15 +40,14 @@ std::vector<Reponse> reponses(std::initializer_list<const char*> textes) {
 }
 
 std::vector<Session> sessions() {
-  Session client{"client",
-                 reponses({"2", "7", "0", "500", "300", "1", "2", "3", "101", "2", "3", "103", "1", "5", "101",
-                           "4", "4", "103", "3", "102", "3", "6", "3", "102", "2", "9", "0"})};
-  Session budget{"client avec budget", reponses({"2", "1", "1", "25.5", "10", "10", "3", "102", "4", "9", "1",
-                                                 "5"})};
+  Session client{"client", reponses({"2",   "7", "0", "500", "300", "1",   "2", "3", "101", "2",   "3", "103", "1", "5",
+                                     "101", "4", "4", "103", "3",   "102", "3", "6", "3",   "102", "2", "9",   "0"})};
+  Session budget{"client avec budget", reponses({"2", "1", "1", "25.5", "10", "10", "3", "102", "4", "9", "1", "5"})};
   // A word cut short is a wrong password: a refused login, which ends the program normally.
   Session resp{"responsable", {{"1"}, {"panier2026", 0}}};
-  for (const char* t : {"1", "2", "102", "3", "1", "5", "120", "2.5", "3", "4.99", "7", "101", "8", "9", "3.5",
-                        "6", "102", "8", "9", "9", "1", "0", "10", "2", "0", "4", "11", "0", "Caddie", "Caddie"}) {
+  for (const char* t :
+       {"1", "2",   "102", "3", "1", "5", "120", "2.5", "3", "4.99", "7", "101", "8", "9",      "3.5",
+        "6", "102", "8",   "9", "9", "1", "0",   "10",  "2", "0",    "4", "11",  "0", "Caddie", "Caddie"}) {
     resp.reponses.push_back({t});
   }
   resp.reponses.push_back({"2", 1, true});
@@ -81,8 +80,9 @@ int main(int argc, char** argv) {
     {
       Dossier d(DONNEES);
       const Fin f = lancer(programme, d.chemin(), entree, 5);
-      if (f.statut != 0) bilan.echec(std::string(s.nom) + " : la session entière finit avec le statut " +
-                                     std::to_string(f.statut) + " : " + montrer(f.erreur));
+      if (f.statut != 0)
+        bilan.echec(std::string(s.nom) + " : la session entière finit avec le statut " + std::to_string(f.statut) +
+                    " : " + montrer(f.erreur));
       finales = contenuDonnees(d.chemin());
       mdpNouveau = finales["donnee/mdp.txt"];
     }
@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
       if (statut == 1 && mdpChange) attendus["donnee/mdp.txt"] = mdpNouveau;  // saved before the cut
 
       if (f.tue || f.signal != 0) {
-        bilan.echec(ou + " : " + (f.tue ? "toujours en cours après 5 s" : "tué par le signal " + std::to_string(f.signal)));
+        bilan.echec(ou + " : " +
+                    (f.tue ? "toujours en cours après 5 s" : "tué par le signal " + std::to_string(f.signal)));
         continue;
       }
       if (f.secondes > 1.0) bilan.echec(ou + " : " + std::to_string(f.secondes) + " s pour finir");
@@ -126,8 +127,10 @@ int main(int argc, char** argv) {
       if (obtenus != attendus) {
         for (const auto& [nom, texte] : obtenus) {
           auto a = attendus.find(nom);
-          if (a == attendus.end()) bilan.echec(ou + " : fichier en trop " + nom);
-          else if (a->second != texte) bilan.echec(ou + " : " + nom + " a changé : " + montrer(texte, 120));
+          if (a == attendus.end())
+            bilan.echec(ou + " : fichier en trop " + nom);
+          else if (a->second != texte)
+            bilan.echec(ou + " : " + nom + " a changé : " + montrer(texte, 120));
         }
         for (const auto& [nom, texte] : attendus) {
           if (!obtenus.count(nom)) bilan.echec(ou + " : " + nom + " a disparu");

@@ -40,22 +40,39 @@ int main(int argc, char** argv) {
     const char* nom;
     std::string entree;
     long limite;
-    std::vector<std::string> erreurs;          // on standard error, in this order
-    std::vector<std::string> gardes;           // files that must stay as they were
-    std::vector<std::string> sauves;           // files that must have been rewritten
+    std::vector<std::string> erreurs;  // on standard error, in this order
+    std::vector<std::string> gardes;   // files that must stay as they were
+    std::vector<std::string> sauves;   // files that must have been rewritten
     std::vector<std::string> dansSortie;
   } cas[] = {
-      {"responsable, aucune table ne tient", "1\npanier2026\n7\n101\n8\n9\n3.5\n9\n1001\n0\n12\n", 100,
-       {ERREUR_ARTICLES, ERREUR_CLIENTS}, {"donnee/articles.txt", "donnee/client.txt", "donnee/mdp.txt"}, {},
+      {"responsable, aucune table ne tient",
+       "1\npanier2026\n7\n101\n8\n9\n3.5\n9\n1001\n0\n12\n",
+       100,
+       {ERREUR_ARTICLES, ERREUR_CLIENTS},
+       {"donnee/articles.txt", "donnee/client.txt", "donnee/mdp.txt"},
+       {},
        {"Au revoir !\n"}},
-      {"responsable, seuls les clients tiennent", "1\npanier2026\n7\n101\n8\n9\n3.5\n9\n1001\n0\n12\n",
-       tailleArticles - 1, {ERREUR_ARTICLES}, {"donnee/articles.txt", "donnee/mdp.txt"}, {"donnee/client.txt"},
+      {"responsable, seuls les clients tiennent",
+       "1\npanier2026\n7\n101\n8\n9\n3.5\n9\n1001\n0\n12\n",
+       tailleArticles - 1,
+       {ERREUR_ARTICLES},
+       {"donnee/articles.txt", "donnee/mdp.txt"},
+       {"donnee/client.txt"},
        {"Sauvegarde des clients effectuée.\n", "Au revoir !\n"}},
-      {"client, la table des clients ne tient pas", "2\n7\n0\n500\n300\n3\n105\n2\n9\n0\n", tailleClients - 1,
-       {ERREUR_CLIENTS}, {"donnee/articles.txt", "donnee/client.txt", "donnee/mdp.txt"}, {}, {"Au revoir !\n"}},
-      {"responsable, le mot de passe ne tient pas", "1\npanier2026\n11\n0\nCaddies\nCaddies\n2\n12\n", 8,
-       {ERREUR_MDP, ERREUR_ARTICLES, ERREUR_CLIENTS}, {"donnee/articles.txt", "donnee/client.txt", "donnee/mdp.txt"},
-       {}, {"\t/!/ Erreur lors du changement de mot de passe. /!/\n", "Au revoir !\n"}},
+      {"client, la table des clients ne tient pas",
+       "2\n7\n0\n500\n300\n3\n105\n2\n9\n0\n",
+       tailleClients - 1,
+       {ERREUR_CLIENTS},
+       {"donnee/articles.txt", "donnee/client.txt", "donnee/mdp.txt"},
+       {},
+       {"Au revoir !\n"}},
+      {"responsable, le mot de passe ne tient pas",
+       "1\npanier2026\n11\n0\nCaddies\nCaddies\n2\n12\n",
+       8,
+       {ERREUR_MDP, ERREUR_ARTICLES, ERREUR_CLIENTS},
+       {"donnee/articles.txt", "donnee/client.txt", "donnee/mdp.txt"},
+       {},
+       {"\t/!/ Erreur lors du changement de mot de passe. /!/\n", "Au revoir !\n"}},
   };
 
   Bilan bilan;
@@ -85,7 +102,8 @@ int main(int argc, char** argv) {
       if (apres.count(nom) == 0 || apres.at(nom) != donnees.at(nom)) bilan.echec(ou + " : " + nom + " a changé");
     }
     for (const auto& nom : k.sauves) {
-      if (apres.count(nom) == 0 || apres.at(nom) == donnees.at(nom)) bilan.echec(ou + " : " + nom + " n'a pas été sauvé");
+      if (apres.count(nom) == 0 || apres.at(nom) == donnees.at(nom))
+        bilan.echec(ou + " : " + nom + " n'a pas été sauvé");
     }
     for (const auto& [nom, texte] : apres) {
       if (!donnees.count(nom)) bilan.echec(ou + " : fichier laissé " + nom);

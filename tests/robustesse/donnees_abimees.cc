@@ -46,10 +46,13 @@ std::vector<Cas> dommages(const std::string& premiere, const std::string& autre,
       {"nombre trop grand", premiere + "99999999999" + autre.substr(autre.find(' ')), Attendu::Ligne},
       {"inf", premiere + motNombre + " inf 0 0 0\n", Attendu::Ligne},
       {"1e39", premiere + motNombre + " 1e39 0 0 0\n", Attendu::Ligne},
-      {"octets binaires", premiere + octets("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe\x80"), Attendu::Ligne},
+      {"octets binaires",
+       premiere + octets("\x7f"
+                         "ELF\x02\x01\x01\0\0\0\xff\xfe\x80"),
+       Attendu::Ligne},
       {"octets nuls", premiere + std::string(64, '\0'), Attendu::Ligne},
-      {"fins de ligne CRLF", premiere.substr(0, premiere.size() - 1) + "\r\n" + autre.substr(0, autre.size() - 1) + "\r\n",
-       Attendu::Entier},
+      {"fins de ligne CRLF",
+       premiere.substr(0, premiere.size() - 1) + "\r\n" + autre.substr(0, autre.size() - 1) + "\r\n", Attendu::Entier},
       {"blancs à la fin", premiere + autre + "\n\n  \t \n \r\n", Attendu::Entier},
       {"10 Mo de blancs puis une ligne", premiere + std::string(10u << 20, ' ') + autre, Attendu::Entier},
       {"10 Mo de lignes", premiere + lignes(autre, (10 << 20) / static_cast<int>(autre.size())), Attendu::Plein},
@@ -70,7 +73,7 @@ std::vector<Cas> dommages(const std::string& premiere, const std::string& autre,
   return c;
 }
 
-const std::string ARTICLES_SAIN = "101 9 9.5 3.2\n";    // rewritten as "\t 101\t  9.00\t 9.50\t 3.20\n"
+const std::string ARTICLES_SAIN = "101 9 9.5 3.2\n";     // rewritten as "\t 101\t  9.00\t 9.50\t 3.20\n"
 const std::string CLIENTS_SAIN = "7 4.5 0\n1 12.4 0\n";  // rewritten as "7 4.50 0\n1 12.40 0\n"
 
 std::string avertissement(Attendu a, const std::string& fichier) {
@@ -78,9 +81,12 @@ std::string avertissement(Attendu a, const std::string& fichier) {
     case Attendu::Ligne:
       return "Attention : le fichier " + fichier +
              " contient une ligne illisible ; la suite n'est pas chargée et le fichier ne sera pas réécrit.\n";
-    case Attendu::Plein: return "Tableau plein";
-    case Attendu::Illisible: return "Attention : le fichier " + fichier + " n'a pas pu être lu ; il ne sera pas réécrit.\n";
-    default: return "";
+    case Attendu::Plein:
+      return "Tableau plein";
+    case Attendu::Illisible:
+      return "Attention : le fichier " + fichier + " n'a pas pu être lu ; il ne sera pas réécrit.\n";
+    default:
+      return "";
   }
 }
 
@@ -129,7 +135,8 @@ int main(int argc, char** argv) {
     for (const Cas& k : dommages(abime.premiere, abime.autre, abime.motNombre)) {
       for (const auto& inter : interfaces) {
         const std::string ou = std::string(inter.nom) + ", " + abime.chemin + " : " + k.nom;
-        std::map<std::string, std::string> donnees = {{autreFichier.chemin, autreFichier.sain}, {"donnee/mdp.txt", MDP}};
+        std::map<std::string, std::string> donnees = {{autreFichier.chemin, autreFichier.sain},
+                                                      {"donnee/mdp.txt", MDP}};
         if (k.contenu != "<dossier>") donnees[abime.chemin] = k.contenu;
         Dossier d(donnees);
         if (k.contenu == "<dossier>") fs::create_directory(d.chemin() / abime.chemin);
@@ -139,7 +146,8 @@ int main(int argc, char** argv) {
         const Fin f = lancer(programme, d.chemin(), inter.entree, 10, true);
         ++executions;
         if (f.tue || f.signal != 0) {
-          bilan.echec(ou + " : " + (f.tue ? "toujours en cours après 10 s" : "tué par le signal " + std::to_string(f.signal)));
+          bilan.echec(ou + " : " +
+                      (f.tue ? "toujours en cours après 10 s" : "tué par le signal " + std::to_string(f.signal)));
           continue;
         }
         // Without a readable client table no client number is accepted: the session waits for one
@@ -158,12 +166,14 @@ int main(int argc, char** argv) {
         } else if (!attenduAvert.empty() && !contient(f.erreur, attenduAvert)) {
           bilan.echec(ou + " : pas d'avertissement « " + montrer(attenduAvert) + " » : " + montrer(f.erreur));
         }
-        if (k.attendu == Attendu::Entier && !f.erreur.empty()) bilan.echec(ou + " : message inattendu " + montrer(f.erreur));
+        if (k.attendu == Attendu::Entier && !f.erreur.empty())
+          bilan.echec(ou + " : message inattendu " + montrer(f.erreur));
 
         const bool ecrit = abime.chemin == "donnee/client.txt" || inter.ecritArticles;
         const bool remplace = inode(d.chemin() / abime.chemin) != inodeAvant;
         if (garde || !ecrit) {
-          if (apres.at(abime.chemin) != avant.at(abime.chemin) || remplace) bilan.echec(ou + " : le fichier abîmé a changé");
+          if (apres.at(abime.chemin) != avant.at(abime.chemin) || remplace)
+            bilan.echec(ou + " : le fichier abîmé a changé");
         } else if (!remplace) {
           bilan.echec(ou + " : le fichier lu en entier n'a pas été réécrit");
         }
@@ -216,9 +226,11 @@ int main(int argc, char** argv) {
     const Fin f = lancer(programme, d.chemin(), "1\npanier2026\n12\n", 10, true);
     ++executions;
     if (f.tue || f.signal != 0 || f.statut != 0) {
-      bilan.echec(ou + " : fin anormale (statut " + std::to_string(f.statut) + ", signal " + std::to_string(f.signal) + ")");
+      bilan.echec(ou + " : fin anormale (statut " + std::to_string(f.statut) + ", signal " + std::to_string(f.signal) +
+                  ")");
     } else if (!contient(f.sortie, "Problème ouverture fichier") && !contient(f.sortie, "Mot de passe incorrect")) {
-      bilan.echec(ou + " : la connexion n'est pas refusée : " + montrer(f.sortie.substr(f.sortie.size() > 200 ? f.sortie.size() - 200 : 0)));
+      bilan.echec(ou + " : la connexion n'est pas refusée : " +
+                  montrer(f.sortie.substr(f.sortie.size() > 200 ? f.sortie.size() - 200 : 0)));
     }
     if (contenuDonnees(d.chemin()) != avant) bilan.echec(ou + " : donnee/ a changé");
   }

@@ -149,8 +149,8 @@ void sessionNonBloquante(Bilan& bilan, const std::string& programme, bool desLeD
   std::size_t deja = 0;
   for (std::size_t i = 0; i < REPONSES.size(); ++i) {
     if (const std::string quoi = x.attendreQuestion(deja); !quoi.empty()) {
-      bilan.echec(ou + " : réponse " + std::to_string(i + 1) + " (" + montrer(REPONSES[i]) + ") : " + quoi +
-                  " : " + montrer(x.erreur));
+      bilan.echec(ou + " : réponse " + std::to_string(i + 1) + " (" + montrer(REPONSES[i]) + ") : " + quoi + " : " +
+                  montrer(x.erreur));
       return;
     }
     if (!desLeDepart && i == MILIEU) x.rendreNonBloquante();

@@ -280,10 +280,14 @@ std::map<std::string, std::string> contenuDonnees(const fs::path& dossier) {
   std::error_code e;
   for (const auto& f : fs::directory_iterator(dossier / "donnee", e)) {
     const std::string nom = "donnee/" + f.path().filename().string();
-    if (f.is_symlink()) r[nom] = "<lien>";
-    else if (f.is_regular_file()) r[nom] = lire(f.path());
-    else if (f.is_directory()) r[nom] = "<dossier>";
-    else r[nom] = "<autre>";
+    if (f.is_symlink())
+      r[nom] = "<lien>";
+    else if (f.is_regular_file())
+      r[nom] = lire(f.path());
+    else if (f.is_directory())
+      r[nom] = "<dossier>";
+    else
+      r[nom] = "<autre>";
   }
   return r;
 }
@@ -333,13 +337,16 @@ std::string montrer(const std::string& t, std::size_t max) {
   std::string r;
   for (std::size_t i = 0; i < t.size() && i < max; ++i) {
     const auto c = static_cast<unsigned char>(t[i]);
-    if (c == '\n') r += "\\n";
-    else if (c == '\t') r += "\\t";
+    if (c == '\n')
+      r += "\\n";
+    else if (c == '\t')
+      r += "\\t";
     else if (c < 32 || c == 127) {
       char b[8];
       std::snprintf(b, sizeof b, "\\x%02x", c);
       r += b;
-    } else r.push_back(static_cast<char>(c));
+    } else
+      r.push_back(static_cast<char>(c));
   }
   if (t.size() > max) r += "...";
   return r;
@@ -353,9 +360,11 @@ namespace {
 using horlogeSession = std::chrono::steady_clock;
 }  // namespace
 
-SessionPilotee::SessionPilotee(Bilan& bilan, outils::Demarrage d, std::string nom) : bilan_(bilan), nom_(std::move(nom)) {
+SessionPilotee::SessionPilotee(Bilan& bilan, outils::Demarrage d, std::string nom)
+    : bilan_(bilan), nom_(std::move(nom)) {
   int entree[2], sortie[2], erreur[2];
-  if (pipe2(entree, O_CLOEXEC) != 0 || pipe2(sortie, O_CLOEXEC) != 0 || pipe2(erreur, O_CLOEXEC) != 0) impossible("pipe");
+  if (pipe2(entree, O_CLOEXEC) != 0 || pipe2(sortie, O_CLOEXEC) != 0 || pipe2(erreur, O_CLOEXEC) != 0)
+    impossible("pipe");
   d.entree = entree[0];
   d.sortie = sortie[1];
   d.erreur = erreur[1];
@@ -459,8 +468,8 @@ void SessionPilotee::lireUnPeu(int ms) {
   pollfd p[2] = {{fermeSortie_ ? -1 : sortieFd_, POLLIN, 0}, {fermeErreur_ ? -1 : erreurFd_, POLLIN, 0}};
   poll(p, 2, ms);
   char b[65536];
-  for (auto [fd, texte, ferme] : {std::tuple{sortieFd_, &sortie_, &fermeSortie_},
-                                  std::tuple{erreurFd_, &erreur_, &fermeErreur_}}) {
+  for (auto [fd, texte, ferme] :
+       {std::tuple{sortieFd_, &sortie_, &fermeSortie_}, std::tuple{erreurFd_, &erreur_, &fermeErreur_}}) {
     if (*ferme) continue;
     for (;;) {
       const ssize_t n = read(fd, b, sizeof b);

@@ -18,13 +18,13 @@ namespace fs = std::filesystem;
 
 // How one run of the program ended.
 struct Fin {
-  int statut = -1;          // exit status, or -1 when a signal ended it
-  int signal = 0;           // the signal that ended it, or 0
-  bool tue = false;         // killed by the driver (time limit or planned kill)
-  double secondes = 0;      // wall-clock time from start to end
-  long rssMaxKo = 0;        // peak resident memory of the program, in kB
-  std::string sortie;       // standard output, when kept
-  std::string erreur;       // standard error
+  int statut = -1;      // exit status, or -1 when a signal ended it
+  int signal = 0;       // the signal that ended it, or 0
+  bool tue = false;     // killed by the driver (time limit or planned kill)
+  double secondes = 0;  // wall-clock time from start to end
+  long rssMaxKo = 0;    // peak resident memory of the program, in kB
+  std::string sortie;   // standard output, when kept
+  std::string erreur;   // standard error
 };
 
 // A fresh directory under /tmp holding donnee/ with the given files; removed by its destructor.

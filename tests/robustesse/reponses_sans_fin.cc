@@ -43,13 +43,21 @@ struct Cas {
 
 const std::vector<Cas> CAS = {
     // Right at its start, then endless: still refused, however much follows.
-    {"mot de passe d'1 Gio commençant par le bon", {"1\npanier2026", "a", UN_GIO, "\n"}, "Mot de passe incorrect",
-     "", TOUS},
-    {"menu client : réponse d'1 Gio de chiffres", {CLIENT, "7", UN_GIO, "\n" + QUITTER_CLIENT}, "Au revoir !\n",
-     "ERREUR : Veuillez entrer un choix valide", SAUF_CLIENTS},
-    {"nouveau mot de passe d'1 Gio", {RESP + "11\n0\n", "b", UN_GIO, "\n12\n"}, "Mot de passe trop long", "",
-     MDP_SEUL},
-    {"volume d'1 Gio de décimales", {"2\n7\n0\n0.", "7", UN_GIO, "\n1\n" + QUITTER_CLIENT}, "Au revoir !\n", "",
+    {"mot de passe d'1 Gio commençant par le bon",
+     {"1\npanier2026", "a", UN_GIO, "\n"},
+     "Mot de passe incorrect",
+     "",
+     TOUS},
+    {"menu client : réponse d'1 Gio de chiffres",
+     {CLIENT, "7", UN_GIO, "\n" + QUITTER_CLIENT},
+     "Au revoir !\n",
+     "ERREUR : Veuillez entrer un choix valide",
+     SAUF_CLIENTS},
+    {"nouveau mot de passe d'1 Gio", {RESP + "11\n0\n", "b", UN_GIO, "\n12\n"}, "Mot de passe trop long", "", MDP_SEUL},
+    {"volume d'1 Gio de décimales",
+     {"2\n7\n0\n0.", "7", UN_GIO, "\n1\n" + QUITTER_CLIENT},
+     "Au revoir !\n",
+     "",
      SAUF_CLIENTS},
 };
 

@@ -53,14 +53,14 @@ std::vector<Cas> cas() {
   std::vector<Cas> c = {
       {"choix d'interface : 100 000 mots refusés", fois("x\n", 100000) + CLIENT + QUITTER_CLIENT, 0, "Au revoir !\n",
        "", SAUF_CLIENTS},
-      {"choix d'interface : 100 000 nombres refusés", fois("3\n", 100000) + CLIENT + QUITTER_CLIENT, 0,
-       "Au revoir !\n", "", SAUF_CLIENTS},
+      {"choix d'interface : 100 000 nombres refusés", fois("3\n", 100000) + CLIENT + QUITTER_CLIENT, 0, "Au revoir !\n",
+       "", SAUF_CLIENTS},
       {"menu client : 100 000 réponses refusées", CLIENT + fois("8\n", 50000) + fois("abc\n", 50000) + QUITTER_CLIENT,
        0, "Au revoir !\n", "ERREUR : Veuillez entrer un choix valide", SAUF_CLIENTS},
       {"question du budget : 100 000 réponses refusées", "2\n7\n" + fois("5\n", 100000) + "0\n1\n1\n" + QUITTER_CLIENT,
        0, "Au revoir !\n", "ERREUR : Veuillez entrer 1 pour Oui ou 0 pour Non", SAUF_CLIENTS},
-      {"numéro de client : 100 000 numéros absents", "2\n" + fois("5\n", 100000) + "7\n0\n1\n1\n" + QUITTER_CLIENT,
-       0, "Au revoir !\n", "ERREUR : Veuillez entrer un numéro de client valide", SAUF_CLIENTS},
+      {"numéro de client : 100 000 numéros absents", "2\n" + fois("5\n", 100000) + "7\n0\n1\n1\n" + QUITTER_CLIENT, 0,
+       "Au revoir !\n", "ERREUR : Veuillez entrer un numéro de client valide", SAUF_CLIENTS},
       {"menu responsable : 100 000 réponses refusées", RESP + fois("13\n", 50000) + fois("x\n", 50000) + "12\n", 0,
        "Au revoir !\n", "", MDP_SEUL},
       {"mot de passe d'1 Mo", "1\n" + MOT + "\n", 0, "Mot de passe incorrect", "", TOUS},
@@ -69,8 +69,8 @@ std::vector<Cas> cas() {
        "pas identiques", MDP_SEUL},
       {"choix d'interface d'1 Mo de chiffres", CHIFFRES + "\n" + CLIENT + QUITTER_CLIENT, 0, "Au revoir !\n", "",
        SAUF_CLIENTS},
-      {"numéro de client d'1 Mo de chiffres", "2\n" + CHIFFRES + "\n7\n0\n1\n1\n" + QUITTER_CLIENT, 0,
-       "Au revoir !\n", "", SAUF_CLIENTS},
+      {"numéro de client d'1 Mo de chiffres", "2\n" + CHIFFRES + "\n7\n0\n1\n1\n" + QUITTER_CLIENT, 0, "Au revoir !\n",
+       "", SAUF_CLIENTS},
       {"volume d'1 Mo de chiffres", "2\n7\n0\n" + CHIFFRES + "\n1\n1\n" + QUITTER_CLIENT, 0, "Au revoir !\n", "",
        SAUF_CLIENTS},
       {"volume d'1 Mo de décimales", "2\n7\n0\n0." + CHIFFRES + "\n1\n" + QUITTER_CLIENT, 0, "Au revoir !\n", "",
@@ -82,13 +82,12 @@ std::vector<Cas> cas() {
       {"menu responsable : nombre d'1 Mo", RESP + CHIFFRES + "\n12\n", 0, "Au revoir !\n", "", MDP_SEUL},
       {"article : poids d'1 Mo de chiffres", RESP + "5\n300\n" + CHIFFRES + "\n1\n1\n1\n12\n", 0, "Au revoir !\n", "",
        MDP_SEUL},
-      {"octets nuls", octets("\0\0\0\n2\n\0\n7\n\0 0\n0\n1\n1\n\0\n9\n0\n"), 0, "Au revoir !\n", "",
-       SAUF_CLIENTS},
+      {"octets nuls", octets("\0\0\0\n2\n\0\n7\n\0 0\n0\n1\n1\n\0\n9\n0\n"), 0, "Au revoir !\n", "", SAUF_CLIENTS},
       {"octet nul dans le mot de passe", octets("1\npanier2026\0zzz\n12\n"), 0, "", "", MDP_SEUL},
       {"1 Mo sans fin de ligne après une réponse refusée", "x" + std::string(UN_MO, 'y'), 1, "", "Fin de l'entrée",
        TOUS},
-      {"10 Mo de blancs avant une réponse", "2\n" + fois(" \n\t", 10 * UN_MO / 3) + "7\n0\n1\n1\n" + QUITTER_CLIENT,
-       0, "Au revoir !\n", "", SAUF_CLIENTS},
+      {"10 Mo de blancs avant une réponse", "2\n" + fois(" \n\t", 10 * UN_MO / 3) + "7\n0\n1\n1\n" + QUITTER_CLIENT, 0,
+       "Au revoir !\n", "", SAUF_CLIENTS},
   };
   // Random bytes after the interface choice (and the password): whatever they ask, the program
   // ends on its own. When the input ends first (status 1), nothing has been saved.
@@ -137,7 +136,8 @@ void changerPuisSeConnecter(Bilan& bilan, const std::string& programme, double s
     const Fin connexion = lancer(programme, d.chemin(), "1\n" + k.mdp + "\n12\n", secondes, true);
     if (connexion.sortie.find("Mot de passe correct") == std::string::npos) {
       bilan.echec(k.nom + " : connexion refusée ensuite, fichier " + montrer(lire(d.chemin() / "donnee/mdp.txt")) +
-                  " : " + montrer(connexion.sortie.substr(connexion.sortie.size() > 200 ? connexion.sortie.size() - 200 : 0)));
+                  " : " +
+                  montrer(connexion.sortie.substr(connexion.sortie.size() > 200 ? connexion.sortie.size() - 200 : 0)));
     }
   }
 }
@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
     if (k.statut >= 0 ? f.statut != k.statut : (f.statut != 0 && f.statut != 1)) {
       bilan.echec(ou + " : statut " + std::to_string(f.statut) + " : " + montrer(f.erreur));
     }
-    if (f.rssMaxKo > memoireKo) bilan.echec(ou + " : " + std::to_string(f.rssMaxKo / 1024) + " Mo de mémoire au plus fort");
+    if (f.rssMaxKo > memoireKo)
+      bilan.echec(ou + " : " + std::to_string(f.rssMaxKo / 1024) + " Mo de mémoire au plus fort");
     if (!k.dansSortie.empty() && f.sortie.find(k.dansSortie) == std::string::npos) {
       bilan.echec(ou + " : « " + k.dansSortie + " » n'est pas sur la sortie : " +
                   montrer(f.sortie.substr(f.sortie.size() > 200 ? f.sortie.size() - 200 : 0)));

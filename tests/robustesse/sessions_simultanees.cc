@@ -77,16 +77,20 @@ std::unique_ptr<Session> responsable(const fs::path& d, const std::string& nom, 
 // Checks that a session ended normally, and what it said on standard error.
 void verifierFin(Session& s, const std::string& erreurAttendue = "") {
   const int statut = s.finir();
-  if (statut != 0) bilan.echec(s.nom() + " : statut " + std::to_string(statut) + ", erreur « " + montrer(s.erreur()) + " »");
-  if (s.sortie().size() < AU_REVOIR.size() || s.sortie().compare(s.sortie().size() - AU_REVOIR.size(), AU_REVOIR.size(), AU_REVOIR) != 0) {
+  if (statut != 0)
+    bilan.echec(s.nom() + " : statut " + std::to_string(statut) + ", erreur « " + montrer(s.erreur()) + " »");
+  if (s.sortie().size() < AU_REVOIR.size() ||
+      s.sortie().compare(s.sortie().size() - AU_REVOIR.size(), AU_REVOIR.size(), AU_REVOIR) != 0) {
     bilan.echec(s.nom() + " : pas de « Au revoir ! » à la fin");
   }
   if (s.erreur() != erreurAttendue) {
-    bilan.echec(s.nom() + " : erreur « " + montrer(s.erreur(), 600) + " », attendu « " + montrer(erreurAttendue, 600) + " »");
+    bilan.echec(s.nom() + " : erreur « " + montrer(s.erreur(), 600) + " », attendu « " + montrer(erreurAttendue, 600) +
+                " »");
   }
 }
 
-void verifierFichier(const std::string& cas, const fs::path& d, const std::string& fichier, const std::string& attendu) {
+void verifierFichier(const std::string& cas, const fs::path& d, const std::string& fichier,
+                     const std::string& attendu) {
   const std::string obtenu = lire(d / fichier);
   if (obtenu != attendu) {
     bilan.echec(cas + " : " + fichier + " « " + montrer(obtenu, 600) + " », attendu « " + montrer(attendu, 600) + " »");
@@ -105,7 +109,6 @@ void verifierDossier(const std::string& cas, const fs::path& d, std::set<std::st
     if (!noms.count(n)) bilan.echec(cas + " : fichier disparu donnee/" + n);
   }
 }
-
 
 // A client shops while a manager adds client 42, suspends client 5 and quits: the client's
 // checkout keeps both changes and adds its own kitty credit.
@@ -278,12 +281,11 @@ void clientSupprimeOuSuspendu() {
       "ERREUR : Le client 7 n'est plus dans le fichier donnee/client.txt : sa cagnotte n'est pas "
       "enregistrée et le fichier n'est pas réécrit.";
   for (const bool sansCouleurs : {false, true}) {
-    const std::string cas =
-        std::string("client supprimé pendant sa session") + (sansCouleurs ? ", sans couleurs" : "");
+    const std::string cas = std::string("client supprimé pendant sa session") + (sansCouleurs ? ", sans couleurs" : "");
     Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
-    auto c = client(d.chemin(), 7, cas + " (client)", false,
-                    sansCouleurs ? std::map<std::string, std::string>{{"NO_COLOR", "1"}}
-                                 : std::map<std::string, std::string>{});
+    auto c = client(
+        d.chemin(), 7, cas + " (client)", false,
+        sansCouleurs ? std::map<std::string, std::string>{{"NO_COLOR", "1"}} : std::map<std::string, std::string>{});
     ajouterLigne(*c, 10, 1);
     auto r = responsable(d.chemin(), cas + " (responsable)");
     supprimerClient(*r, 7);
@@ -343,8 +345,9 @@ void clientSupprimeOuSuspendu() {
     verifierFin(*r);
     c->envoyer("9\n");
     // The card as it is now: no kitty shown, none to pay with.
-    c->attendre("Prix total à payer: 10.00 euros\nVous ne pourrez pas utiliser votre cagnotte car votre carte est "
-                "suspendu.\nAu revoir !\n");
+    c->attendre(
+        "Prix total à payer: 10.00 euros\nVous ne pourrez pas utiliser votre cagnotte car votre carte est "
+        "suspendu.\nAu revoir !\n");
     verifierFin(*c);
     verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 1\n");
     verifierDossier(cas, d.chemin());
@@ -456,7 +459,7 @@ void dossierEnLectureSeule() {
     for (const auto& f : fs::directory_iterator(d.chemin() / "donnee")) chown(f.path().c_str(), PERSONNE, PERSONNE);
     fs::copy_file(programme, d.chemin() / "chariot");
     fs::permissions(d.chemin() / "chariot", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                              fs::perms::others_read | fs::perms::others_exec);
+                                                fs::perms::others_read | fs::perms::others_exec);
   }
   chmod((d.chemin() / "donnee").c_str(), 0555);
   auto c = client(d.chemin(), 7, cas + " (client)", true);

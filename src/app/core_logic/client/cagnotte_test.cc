@@ -65,7 +65,8 @@ TEST(Cagnotte, ChangementDeQuantiteCalculeLEcartEnFloat) {
   };
   for (const auto& k : cas) {
     EXPECT_NE(k.attendu, k.fautif) << k.quoi;
-    EXPECT_EQ(MouvementCagnotte::changementDeQuantite(k.prix, k.ancienne, k.nouvelle).appliqueA(k.cagnotte), k.attendu) << k.quoi;
+    EXPECT_EQ(MouvementCagnotte::changementDeQuantite(k.prix, k.ancienne, k.nouvelle).appliqueA(k.cagnotte), k.attendu)
+        << k.quoi;
   }
   // The same quantity again leaves the kitty exactly as it was.
   EXPECT_EQ(MouvementCagnotte::changementDeQuantite(7.25f, 4, 4).appliqueA(0x1.247ae2p+1f), 0x1.247ae2p+1f);

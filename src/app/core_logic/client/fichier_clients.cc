@@ -1,8 +1,9 @@
 #include "app/core_logic/client/fichier_clients.h"
 
+#include <cstring>
+
 #include "app/core_logic/commun/chargement.h"
 #include "app/core_logic/commun/console.h"
-#include <cstring>
 
 namespace chariot {
 
@@ -24,14 +25,15 @@ Lu lireLigneClient(Lecteur& l, LigneClient& cl) {
 std::int32_t charger_clients(Console& c, const VerrouTenu& v, std::span<std::int32_t> numClient,
                              std::span<float> cagnotte, std::span<std::int32_t> etat, std::int32_t capacite,
                              Lecture& lecture, Avis avis) {
-  return chargerTable<LigneClient>(c, v, FichierDonnees::Clients, capacite, lecture, lireLigneClient,
-                                   [&](std::int32_t i, const LigneClient& cl) {
-                                     auto k = static_cast<std::size_t>(i);
-                                     numClient[k] = cl.numClient;
-                                     cagnotte[k] = cl.cagnotte;
-                                     etat[k] = cl.etat;
-                                   },
-                                   avis);
+  return chargerTable<LigneClient>(
+      c, v, FichierDonnees::Clients, capacite, lecture, lireLigneClient,
+      [&](std::int32_t i, const LigneClient& cl) {
+        auto k = static_cast<std::size_t>(i);
+        numClient[k] = cl.numClient;
+        cagnotte[k] = cl.cagnotte;
+        etat[k] = cl.etat;
+      },
+      avis);
 }
 
 std::int32_t sauvegarde_clients(Console& c, const VerrouTenu& v, std::span<const std::int32_t> numClient,

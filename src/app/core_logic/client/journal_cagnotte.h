@@ -60,6 +60,7 @@ struct CagnotteAEnregistrer {
 // them). A result that is not finite leaves `fichier`; a deduction that would leave a kitty below
 // 0 as printed ("%.2f" of -0.01 or less) leaves `fichier` too, since it is made with the credits
 // or not at all.
-[[nodiscard]] CagnotteAEnregistrer cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye, float deduction);
+[[nodiscard]] CagnotteAEnregistrer cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye,
+                                                        float deduction);
 
 }  // namespace chariot

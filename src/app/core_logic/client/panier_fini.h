@@ -26,8 +26,8 @@ struct LigneEnVue {
 // are looked up over the whole article columns, as the recap does, and a line whose reference is
 // not there counts for nothing.
 [[nodiscard]] bool panier_reste_fini(std::span<const std::int32_t> refPanier, std::span<const std::int32_t> quantite,
-                       std::int32_t nbLignes, LigneEnVue enVue, std::span<const std::int32_t> refArticles,
-                       std::span<const float> poids, std::span<const float> volume, std::span<const float> prix,
-                       float cagnotte);
+                                     std::int32_t nbLignes, LigneEnVue enVue, std::span<const std::int32_t> refArticles,
+                                     std::span<const float> poids, std::span<const float> volume,
+                                     std::span<const float> prix, float cagnotte);
 
 }  // namespace chariot

@@ -9,8 +9,7 @@ std::int32_t trouver_index_article(std::int32_t ref, std::span<const std::int32_
   return -1;
 }
 
-std::int32_t trouver_index_client(std::int32_t numClient, std::span<const std::int32_t> colonne,
-                                  std::int32_t borne) {
+std::int32_t trouver_index_client(std::int32_t numClient, std::span<const std::int32_t> colonne, std::int32_t borne) {
   return trouver_index_article(numClient, colonne, borne);
 }
 

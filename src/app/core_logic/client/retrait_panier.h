@@ -17,8 +17,7 @@ namespace chariot {
 // The debit is noted in `journal`. Prints nothing.
 void supprimer_article(std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite, std::int32_t& nbLignes,
                        std::int32_t ref, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                       std::int32_t nbClients, std::span<const std::int32_t> refArticles,
-                       std::span<const float> prix, std::span<float> cagnotte,
-                       JournalCagnotte& journal);
+                       std::int32_t nbClients, std::span<const std::int32_t> refArticles, std::span<const float> prix,
+                       std::span<float> cagnotte, JournalCagnotte& journal);
 
 }  // namespace chariot

@@ -1,9 +1,9 @@
 #include "app/core_logic/commun/avis_fichiers.h"
 
-#include "app/core_logic/commun/console.h"
-
 #include <cstring>
 #include <string>
+
+#include "app/core_logic/commun/console.h"
 
 namespace chariot {
 
@@ -27,9 +27,10 @@ void avertirRelectureIncomplete(Console& c, const char* chemin) {
 }
 
 void avertirDossierNonSynchronise(Console& c, const char* chemin) {
-  c.alerter("Attention : %s est enregistré, mais son dossier n'a pas pu être écrit sur le disque ; une coupure de "
-            "courant pourrait encore perdre ce changement.",
-            chemin);
+  c.alerter(
+      "Attention : %s est enregistré, mais son dossier n'a pas pu être écrit sur le disque ; une coupure de "
+      "courant pourrait encore perdre ce changement.",
+      chemin);
 }
 
 void avertirDossierAbsent(Console& c, const char* dossier, std::string_view ici) {
@@ -38,20 +39,23 @@ void avertirDossierAbsent(Console& c, const char* dossier, std::string_view ici)
     const auto u = static_cast<unsigned char>(o);
     if (u < 0x20 || u == 0x7f) o = '?';
   }
-  c.signaler("Attention : le dossier %s est introuvable dans %s : les tables seront vides et ne pourront pas être "
-             "enregistrées.\n",
-             dossier, lisible);
+  c.signaler(
+      "Attention : le dossier %s est introuvable dans %s : les tables seront vides et ne pourront pas être "
+      "enregistrées.\n",
+      dossier, lisible);
 }
 
 void avertirAttenteVerrou(Console& c) {
-  c.alerter("Le dossier donnee est utilisé par une autre session ou un script : attente de la fin de son "
-            "enregistrement.");
+  c.alerter(
+      "Le dossier donnee est utilisé par une autre session ou un script : attente de la fin de son "
+      "enregistrement.");
 }
 
 void avertirVerrouRefuse(Console& c, int erreur) {
-  c.alerter("Attention : le système refuse le verrou du dossier donnee (%s) : les tables sont chargées, mais rien ne "
-            "sera enregistré.",
-            std::strerror(erreur));
+  c.alerter(
+      "Attention : le système refuse le verrou du dossier donnee (%s) : les tables sont chargées, mais rien ne "
+      "sera enregistré.",
+      std::strerror(erreur));
 }
 
 void avertirNonEnregistreSansVerrou(Console& c, const char* chemin) {

@@ -14,9 +14,9 @@ namespace chariot {
 namespace detail {
 // How a table file opened for a load.
 enum class OuvertureTable {
-  Lisible,    // a regular file, `fichier` ready
-  SansLignes, // opened, but not a regular file (a directory, a device, a pipe): no row, no "fopen"
-  NonOuvert,  // missing, or the open failed
+  Lisible,     // a regular file, `fichier` ready
+  SansLignes,  // opened, but not a regular file (a directory, a device, a pipe): no row, no "fopen"
+  NonOuvert,   // missing, or the open failed
 };
 
 // Opens `f` for a load. Unless the file is Lisible, `lecture` and the messages are already
@@ -27,18 +27,17 @@ enum class OuvertureTable {
                                          Lecture& lecture, Avis avis);
 }  // namespace detail
 
-// Reads the rows of `f`, in the folder whose lock `v` holds, until its end: `lireLigne(lecteur, ligne)` reads one row's numbers
-// into `ligne` (Lu::Oui when all of them were read, Lu::Fin when the file ended before the row's
-// first number, Lu::Non otherwise) and `stocker(i, ligne)` puts it in row i. Stops at the first
-// row that cannot be read whole, and at a row read while `capacite` rows are already stored (then
-// "Tableau plein" on standard error). Returns the number of rows stored, or -1 when the file cannot
-// be opened (the system's report on standard error after "fopen: "); a path that is not a regular
-// file (a directory, a pipe) is not read: no row, and the warning that it could not be read.
+// Reads the rows of `f`, in the folder whose lock `v` holds, until its end: `lireLigne(lecteur, ligne)` reads one row's
+// numbers into `ligne` (Lu::Oui when all of them were read, Lu::Fin when the file ended before the row's first number,
+// Lu::Non otherwise) and `stocker(i, ligne)` puts it in row i. Stops at the first row that cannot be read whole, and at
+// a row read while `capacite` rows are already stored (then "Tableau plein" on standard error). Returns the number of
+// rows stored, or -1 when the file cannot be opened (the system's report on standard error after "fopen: "); a path
+// that is not a regular file (a directory, a pipe) is not read: no row, and the warning that it could not be read.
 // `lecture` tells whether the file was read to its end (or does not exist), so that the session
 // may write it back. With Avis::Taire nothing at all is printed.
 template <class Ligne, class LireLigne, class Stocker>
-std::int32_t chargerTable(Console& c, const VerrouTenu& v, FichierDonnees f, std::int32_t capacite,
-                          Lecture& lecture, LireLigne lireLigne, Stocker stocker, Avis avis = Avis::Donner) {
+std::int32_t chargerTable(Console& c, const VerrouTenu& v, FichierDonnees f, std::int32_t capacite, Lecture& lecture,
+                          LireLigne lireLigne, Stocker stocker, Avis avis = Avis::Donner) {
   const bool bavard = avis == Avis::Donner;
   const char* const chemin = cheminFichier(f);
   FichierLu fichier;

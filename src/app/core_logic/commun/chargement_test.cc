@@ -16,7 +16,6 @@
 #include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
-
 #include "outils/dossier_de_travail.h"
 #include "outils/sous_verrou.h"
 
@@ -65,16 +64,17 @@ class Chargement : public DossierDeTravail {
   // Loads the article file; returns the loader's result, with its messages in `erreurs_`.
   std::int32_t chargerArticles() {
     return avecErreurs([&](Console& c) {
-      return sousVerrou(c, [&](const VerrouTenu& v) { return chargementArticles(c, v, a_.ref, a_.poids, a_.volume, a_.prix, CAPACITE, lecture_); });
+      return sousVerrou(c, [&](const VerrouTenu& v) {
+        return chargementArticles(c, v, a_.ref, a_.poids, a_.volume, a_.prix, CAPACITE, lecture_);
+      });
     });
   }
   std::int32_t chargerClients() {
-    return avecErreurs(
-        [&](Console& c) {
-          return sousVerrou(c, [&](const VerrouTenu& v) {
-            return charger_clients(c, v, cl_.numClient, cl_.cagnotte, cl_.etat, CAPACITE, lecture_);
-          });
-        });
+    return avecErreurs([&](Console& c) {
+      return sousVerrou(c, [&](const VerrouTenu& v) {
+        return charger_clients(c, v, cl_.numClient, cl_.cagnotte, cl_.etat, CAPACITE, lecture_);
+      });
+    });
   }
 
   TableArticles a_;
@@ -122,11 +122,17 @@ TEST_F(Chargement, FichierArticlesLuOuArreteAvecAvertissement) {
       {"inf", "1 inf 1 1\n", 0, Lecture::Incomplete, LIGNE_ILLISIBLE_ARTICLES},
       {"-inf", "1 1 -inf 1\n", 0, Lecture::Incomplete, LIGNE_ILLISIBLE_ARTICLES},
       {"nan", "1 1 1 nan\n", 0, Lecture::Incomplete, LIGNE_ILLISIBLE_ARTICLES},
-      {"octets binaires", std::string("\x7f" "ELF\x02\x01\x01\0\0\xff\xfe", 11), 0, Lecture::Incomplete,
-       LIGNE_ILLISIBLE_ARTICLES},
+      {"octets binaires",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\xff\xfe",
+                   11),
+       0, Lecture::Incomplete, LIGNE_ILLISIBLE_ARTICLES},
       {"octet nul après une ligne", articles(1) + std::string(1, '\0'), 1, Lecture::Incomplete,
        LIGNE_ILLISIBLE_ARTICLES},
-      {"UTF-8 avant une ligne", "\xef\xbb\xbf" "1 1 1 1\n", 0, Lecture::Incomplete, LIGNE_ILLISIBLE_ARTICLES},
+      {"UTF-8 avant une ligne",
+       "\xef\xbb\xbf"
+       "1 1 1 1\n",
+       0, Lecture::Incomplete, LIGNE_ILLISIBLE_ARTICLES},
   };
   for (const Cas& k : cas) {
     SCOPED_TRACE(k.nom);

@@ -1,9 +1,10 @@
 #include "app/core_logic/commun/console.h"
 
-#include <cerrno>
-#include <cstring>
 #include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "app/core_logic/commun/couleurs.h"
 

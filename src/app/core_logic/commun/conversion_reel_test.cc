@@ -23,25 +23,25 @@ bool memesBits(T a, T b) {
 void commeLaBibliothequeC(const std::string& texte) {
   const float f = std::strtof(texte.c_str(), nullptr);
   const double d = std::strtod(texte.c_str(), nullptr);
-  EXPECT_TRUE(memesBits(convertirReel(texte.c_str()), f)) << texte << ": strtof " << std::hexfloat << f << ", got "
-                                                  << convertirReel(texte.c_str());
-  EXPECT_TRUE(memesBits(convertirDouble(texte.c_str()), d)) << texte << ": strtod " << std::hexfloat << d << ", got "
-                                                    << convertirDouble(texte.c_str());
+  EXPECT_TRUE(memesBits(convertirReel(texte.c_str()), f))
+      << texte << ": strtof " << std::hexfloat << f << ", got " << convertirReel(texte.c_str());
+  EXPECT_TRUE(memesBits(convertirDouble(texte.c_str()), d))
+      << texte << ": strtod " << std::hexfloat << d << ", got " << convertirDouble(texte.c_str());
 }
 
 TEST(ConversionReel, CommeStrtofEtStrtodSurLesTextesDuLecteur) {
-  for (const char* texte : {
-           "1.5", "+2.25", "-3.75", "-0", "+0", "0.", ".5", "-.5", "007.5", "12.40", "0.1", "1E2", "2.5e-1",
-           "1e+3", "0x1.8p1", "-0x1p-3", "0xA", "0x.8",
-           // single precision: the top, past it, the smallest subnormal, below it
-           "3.4028234e38", "3.4028235e38", "3.40282357e38", "1e39", "1.4e-45", "7e-46", "1e-50",
-           // double precision
-           "1.7976931348623157e308", "1.8e308", "4.9e-324", "2e-324", "1e400", "-1e400",
-           // a tie between two floats, and just above it: a double rounding in between would go wrong
-           "16777217", "16777217.000000001", "1.000000059604644775390625",
-           "1.0000000596046447753906250000000001", "0.1000000000000000055511151231257827021181583404541015625",
-           // more digits than 64 bits hold
-           "123456789012345678901234567890", "0.000000000000000000000000000000000000001234567890123456789"}) {
+  for (const char* texte :
+       {"1.5", "+2.25", "-3.75", "-0", "+0", "0.", ".5", "-.5", "007.5", "12.40", "0.1", "1E2", "2.5e-1", "1e+3",
+        "0x1.8p1", "-0x1p-3", "0xA", "0x.8",
+        // single precision: the top, past it, the smallest subnormal, below it
+        "3.4028234e38", "3.4028235e38", "3.40282357e38", "1e39", "1.4e-45", "7e-46", "1e-50",
+        // double precision
+        "1.7976931348623157e308", "1.8e308", "4.9e-324", "2e-324", "1e400", "-1e400",
+        // a tie between two floats, and just above it: a double rounding in between would go wrong
+        "16777217", "16777217.000000001", "1.000000059604644775390625", "1.0000000596046447753906250000000001",
+        "0.1000000000000000055511151231257827021181583404541015625",
+        // more digits than 64 bits hold
+        "123456789012345678901234567890", "0.000000000000000000000000000000000000001234567890123456789"}) {
     commeLaBibliothequeC(texte);
   }
 }

@@ -29,9 +29,11 @@ int Disque::creerTemporaire(int dossier, char* modele) {
       // clash is only a retry.
       const auto graine = static_cast<unsigned long>(::getpid()) * 2654435761UL +
                           static_cast<unsigned long>(std::clock()) + static_cast<unsigned long>(essai) * 40503UL;
-      for (std::size_t i = 0; i < LONGUEUR_ALEA_TEMPORAIRE; ++i) octets[i] = static_cast<unsigned char>(graine >> (i * 5));
+      for (std::size_t i = 0; i < LONGUEUR_ALEA_TEMPORAIRE; ++i)
+        octets[i] = static_cast<unsigned char>(graine >> (i * 5));
     }
-    for (std::size_t i = 0; i < LONGUEUR_ALEA_TEMPORAIRE; ++i) alea[i] = ALPHABET_TEMPORAIRE[octets[i] % ALPHABET_TEMPORAIRE.size()];
+    for (std::size_t i = 0; i < LONGUEUR_ALEA_TEMPORAIRE; ++i)
+      alea[i] = ALPHABET_TEMPORAIRE[octets[i] % ALPHABET_TEMPORAIRE.size()];
     const int fd = ::openat(dossier, modele, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

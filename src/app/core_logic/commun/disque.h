@@ -26,19 +26,19 @@ class Disque {
   // Creates a new file of mode 0600, its name made from `modele` by replacing its last six 'X'
   // with random letters and digits (as mkstemp does, in the folder given).
   virtual int creerTemporaire(int dossier, char* modele);
-  virtual ssize_t lire(int fd, void* tampon, size_t n);            // read
-  virtual ssize_t ecrire(int fd, const void* donnees, size_t n);   // write
-  virtual int etat(int fd, struct stat& st);                       // fstat
+  virtual ssize_t lire(int fd, void* tampon, size_t n);                             // read
+  virtual ssize_t ecrire(int fd, const void* donnees, size_t n);                    // write
+  virtual int etat(int fd, struct stat& st);                                        // fstat
   virtual int etatDe(int dossier, const char* nom, struct stat& st, int drapeaux);  // fstatat
-  virtual ssize_t lireLien(int dossier, const char* nom, char* tampon, size_t n);  // readlinkat
-  virtual int verrouiller(int fd, int operation);                  // flock
-  virtual int tronquer(int fd, off_t taille);                      // ftruncate
-  virtual int changerMode(int fd, mode_t mode);                    // fchmod
-  virtual int changerProprietaire(int fd, uid_t uid, gid_t gid);   // fchown
-  virtual int synchroniser(int fd);                                // fsync, of a file or a folder
-  virtual int fermer(int fd);                                      // close
-  virtual int renommer(int dossier, const char* de, const char* vers);  // renameat
-  virtual int supprimer(int dossier, const char* nom);                  // unlinkat
+  virtual ssize_t lireLien(int dossier, const char* nom, char* tampon, size_t n);   // readlinkat
+  virtual int verrouiller(int fd, int operation);                                   // flock
+  virtual int tronquer(int fd, off_t taille);                                       // ftruncate
+  virtual int changerMode(int fd, mode_t mode);                                     // fchmod
+  virtual int changerProprietaire(int fd, uid_t uid, gid_t gid);                    // fchown
+  virtual int synchroniser(int fd);                                                 // fsync, of a file or a folder
+  virtual int fermer(int fd);                                                       // close
+  virtual int renommer(int dossier, const char* de, const char* vers);              // renameat
+  virtual int supprimer(int dossier, const char* nom);                              // unlinkat
   // The working directory's path (getcwd); -1 when it cannot be told.
   virtual int repertoireCourant(std::string& chemin);
   // Calls `chaque` with every name of the folder (readdir); -1 when it cannot be listed.

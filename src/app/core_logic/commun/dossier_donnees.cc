@@ -19,9 +19,12 @@ namespace {
 // The names of the three files in the folder.
 const char* nomFichier(FichierDonnees f) {
   switch (f) {
-    case FichierDonnees::Articles: return "articles.txt";
-    case FichierDonnees::Clients: return "client.txt";
-    case FichierDonnees::MotDePasse: return "mdp.txt";
+    case FichierDonnees::Articles:
+      return "articles.txt";
+    case FichierDonnees::Clients:
+      return "client.txt";
+    case FichierDonnees::MotDePasse:
+      return "mdp.txt";
   }
   return "";
 }
@@ -135,9 +138,12 @@ struct AccesVerrou {
 
 const char* cheminFichier(FichierDonnees f) {
   switch (f) {
-    case FichierDonnees::Articles: return "donnee/articles.txt";
-    case FichierDonnees::Clients: return "donnee/client.txt";
-    case FichierDonnees::MotDePasse: return "donnee/mdp.txt";
+    case FichierDonnees::Articles:
+      return "donnee/articles.txt";
+    case FichierDonnees::Clients:
+      return "donnee/client.txt";
+    case FichierDonnees::MotDePasse:
+      return "donnee/mdp.txt";
   }
   return "";
 }
@@ -162,7 +168,8 @@ VerrouTenu::VerrouTenu(DossierDonnees& dossier) : dossier_(dossier) {
     }
     // The folder locked must be the one "donnee" names now: a script may have put another in its
     // place while we waited.
-    struct stat tenu {}, nomme {};
+    struct stat tenu {
+    }, nomme{};
     errno = 0;
     if (disque.etat(fd_.get(), tenu) != 0 || disque.etatDe(AT_FDCWD, dossier.chemin(), nomme, 0) != 0) {
       if (errno == 0) errno = EIO;

@@ -50,10 +50,10 @@ const char* cheminFichier(FichierDonnees f);
 
 // What a hold of the lock got.
 enum class EtatVerrou {
-  Tenu,      // the lock is held: the files may be read and written
-  Refuse,    // the system refused the lock: the files may be read, none is written
-  SansVerrou,  // the folder cannot be opened for a lock (it may not be listed): used unlocked
-  SansDossier, // the folder cannot be opened at all: every file call fails with its error
+  Tenu,         // the lock is held: the files may be read and written
+  Refuse,       // the system refused the lock: the files may be read, none is written
+  SansVerrou,   // the folder cannot be opened for a lock (it may not be listed): used unlocked
+  SansDossier,  // the folder cannot be opened at all: every file call fails with its error
 };
 
 class DossierDonnees;
@@ -144,10 +144,10 @@ class FichierLu final : public Lecteur::Source {
 
 // How an open for reading went.
 enum class Ouverture {
-  Ouverte,      // a regular file, ready to read
-  Absente,      // no such file (ENOENT): an empty table
-  Impossible,   // the open failed with `erreur`
-  PasUnFichier, // a directory, a device or a pipe: not read
+  Ouverte,       // a regular file, ready to read
+  Absente,       // no such file (ENOENT): an empty table
+  Impossible,    // the open failed with `erreur`
+  PasUnFichier,  // a directory, a device or a pipe: not read
 };
 struct ResultatOuverture {
   Ouverture ouverture = Ouverture::Impossible;
@@ -167,7 +167,7 @@ struct ResultatEcriture {
 
 // Replaces `f` whole with `contenu` (ecrireAtomiquement) in the folder `v` holds, during a save
 // unit; a new file gets `modeNouveau` less the umask. Nothing is written when the lock was refused.
-[[nodiscard]]
-ResultatEcriture ecrireFichier(const VerrouTenu& v, FichierDonnees f, std::string_view contenu, mode_t modeNouveau);
+[[nodiscard]] ResultatEcriture ecrireFichier(const VerrouTenu& v, FichierDonnees f, std::string_view contenu,
+                                             mode_t modeNouveau);
 
 }  // namespace chariot

@@ -234,7 +234,8 @@ void noterInterruption(int) { interrompu = 1; }
 
 // Ctrl-C during a save waits until the save unit ends, then takes its effect.
 TEST_F(DossierDonnees, InterruptionRetenuePendantLaSauvegarde) {
-  struct sigaction action {}, avant {};
+  struct sigaction action {
+  }, avant{};
   action.sa_handler = noterInterruption;
   sigemptyset(&action.sa_mask);
   ASSERT_EQ(sigaction(SIGINT, &action, &avant), 0);

@@ -136,7 +136,8 @@ int ecrire(Disque& disque, int dossierDonne, const char* nomDonne, std::string_v
   int dossier = dossierDonne;
   if (!dossierTexte.empty()) {
     errno = 0;
-    dossierCible = Descripteur(disque, disque.ouvrir(dossierDonne, dossierTexte.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    dossierCible =
+        Descripteur(disque, disque.ouvrir(dossierDonne, dossierTexte.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dossierCible.valide()) return erreurSysteme();
     dossier = dossierCible.get();
   }
@@ -218,7 +219,7 @@ int ecrire(Disque& disque, int dossierDonne, const char* nomDonne, std::string_v
 }  // namespace
 
 IssueEcriture ecrireAtomiquement(Disque& disque, int dossier, const char* nom, std::string_view contenu,
-                                    mode_t modeNouveau) {
+                                 mode_t modeNouveau) {
   IssueEcriture r;
   r.erreur = ecrire(disque, dossier, nom, contenu, modeNouveau, r.bilan);
   return r;

@@ -17,8 +17,9 @@
 // new rows and blank lines, never rows of the old file after the new ones.
 #pragma once
 
-#include <string_view>
 #include <sys/types.h>
+
+#include <string_view>
 
 #include "app/core_logic/commun/disque.h"
 
@@ -26,9 +27,9 @@ namespace chariot {
 
 // How a save that succeeded went, for the caller to tell the user.
 struct BilanEcriture {
-  bool enPlace = false;             // written in place (read-only folder, several hard links)
-  bool dossierSynchronise = true;   // false: the file is replaced, but the folder's flush failed, so
-                                    // the change may not outlive a power cut
+  bool enPlace = false;            // written in place (read-only folder, several hard links)
+  bool dossierSynchronise = true;  // false: the file is replaced, but the folder's flush failed, so
+                                   // the change may not outlive a power cut
 };
 
 // What became of a save: `erreur` 0 when the file was replaced (then `bilan` says how), or the
@@ -48,7 +49,7 @@ struct IssueEcriture {
 // failed (a full disk). The target is then
 // unchanged and nothing is left behind; only a failure in the middle of a save in place can leave
 // it changed. Every call goes through `disque`.
-[[nodiscard]] IssueEcriture ecrireAtomiquement(Disque& disque, int dossier, const char* nom,
-                                                  std::string_view contenu, mode_t modeNouveau);
+[[nodiscard]] IssueEcriture ecrireAtomiquement(Disque& disque, int dossier, const char* nom, std::string_view contenu,
+                                               mode_t modeNouveau);
 
 }  // namespace chariot

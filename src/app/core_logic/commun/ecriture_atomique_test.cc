@@ -28,14 +28,22 @@ enum class Appel { Ouvrir, Creer, Ecrire, Tronquer, Synchroniser, Fermer, Renomm
 
 const char* nomAppel(Appel a) {
   switch (a) {
-    case Appel::Ouvrir: return "ouvrirEnEcriture";
-    case Appel::Creer: return "creerTemporaire";
-    case Appel::Ecrire: return "ecrire";
-    case Appel::Tronquer: return "tronquer";
-    case Appel::Synchroniser: return "synchroniser";
-    case Appel::Fermer: return "fermer";
-    case Appel::Renommer: return "renommer";
-    case Appel::Supprimer: return "supprimer";
+    case Appel::Ouvrir:
+      return "ouvrirEnEcriture";
+    case Appel::Creer:
+      return "creerTemporaire";
+    case Appel::Ecrire:
+      return "ecrire";
+    case Appel::Tronquer:
+      return "tronquer";
+    case Appel::Synchroniser:
+      return "synchroniser";
+    case Appel::Fermer:
+      return "fermer";
+    case Appel::Renommer:
+      return "renommer";
+    case Appel::Supprimer:
+      return "supprimer";
   }
   return "?";
 }
@@ -46,13 +54,13 @@ class DisquePanne final : public Disque {
  public:
   std::optional<Appel> panne;
   int erreur = EIO;
-  bool errnoVide = false;      // the failing call leaves errno at 0
-  std::size_t morceau = 0;     // when not 0, each write writes at most this many bytes
-  int ecrituresAvantPanne = 0; // writes that succeed before the failing one
-  int interruptions = 0;       // writes that first fail with EINTR
-  int ouverturesAvantPanne = 0;       // opens that succeed before the failing one
-  int synchronisationsAvantPanne = 0; // flushes that succeed before the failing one (the file's
-                                      // comes before the folder's)
+  bool errnoVide = false;              // the failing call leaves errno at 0
+  std::size_t morceau = 0;             // when not 0, each write writes at most this many bytes
+  int ecrituresAvantPanne = 0;         // writes that succeed before the failing one
+  int interruptions = 0;               // writes that first fail with EINTR
+  int ouverturesAvantPanne = 0;        // opens that succeed before the failing one
+  int synchronisationsAvantPanne = 0;  // flushes that succeed before the failing one (the file's
+                                       // comes before the folder's)
   std::set<Appel> appels;
 
   // Only the opens for writing: the folder's and the sweep's are not the save's to fail.
@@ -119,7 +127,7 @@ class DisquePanne final : public Disque {
 // The save of `chemin` ("folder/name"), through a descriptor of its folder as the data folder makes
 // it.
 IssueEcriture ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t mode,
-                                    Disque& disque = disqueReel()) {
+                                 Disque& disque = disqueReel()) {
   const std::string texte = chemin;
   const std::size_t barre = texte.rfind('/');
   const std::string dossier = barre == std::string::npos ? "." : texte.substr(0, barre);
@@ -169,8 +177,8 @@ TEST_F(EcritureAtomique, ChaqueAppelEnPanneLaisseLAncienFichier) {
   const struct {
     Appel appel;
     int erreur;
-  } cas[] = {{Appel::Ouvrir, EACCES},      {Appel::Creer, EMFILE},  {Appel::Ecrire, ENOSPC},
-             {Appel::Synchroniser, EIO},   {Appel::Fermer, EDQUOT}, {Appel::Renommer, EXDEV}};
+  } cas[] = {{Appel::Ouvrir, EACCES},    {Appel::Creer, EMFILE},  {Appel::Ecrire, ENOSPC},
+             {Appel::Synchroniser, EIO}, {Appel::Fermer, EDQUOT}, {Appel::Renommer, EXDEV}};
   for (const auto& k : cas) {
     SCOPED_TRACE(nomAppel(k.appel));
     ecrire(CIBLE, ANCIEN, 0640);
@@ -202,8 +210,7 @@ TEST_F(EcritureAtomique, ChaqueAppelEnPanneNeCreeRien) {
 
 // A call that fails without setting errno is still a failure.
 TEST_F(EcritureAtomique, PanneSansErrnoResteUnEchec) {
-  for (Appel a : {Appel::Ouvrir, Appel::Creer, Appel::Ecrire, Appel::Synchroniser, Appel::Fermer,
-                  Appel::Renommer}) {
+  for (Appel a : {Appel::Ouvrir, Appel::Creer, Appel::Ecrire, Appel::Synchroniser, Appel::Fermer, Appel::Renommer}) {
     SCOPED_TRACE(nomAppel(a));
     ecrire(CIBLE, ANCIEN, 0644);
     DisquePanne d;
@@ -355,7 +362,7 @@ TEST_F(EcritureAtomique, TemporaireAbandonneBalaye) {
   ecrire("donnee/.f.txt.chariot-Ab12Cd", "reste d'une sauvegarde tuée", 0600);
   ecrire("donnee/.f.txt.chariot-EnCour", "sauvegarde en cours", 0600);
   ecrire("donnee/.g.txt.chariot-Ab12Cd", "autre fichier", 0600);
-  const std::set<std::string> aGarder = {".f.txt.backup", ".f.txt.Ab12Cd", ".f.txt.chariot-Ab12C",
+  const std::set<std::string> aGarder = {".f.txt.backup",          ".f.txt.Ab12Cd",         ".f.txt.chariot-Ab12C",
                                          ".f.txt.chariot-Ab12Cde", ".f.txt.chariot-Ab1.Cd", "f.txt.chariot-Ab12Cd"};
   for (const auto& nom : aGarder) ecrire("donnee/" + nom, "fichier de l'utilisateur", 0600);
   const int tenu = ::open("donnee/.f.txt.chariot-EnCour", O_RDONLY);
@@ -411,8 +418,11 @@ TEST_F(EcritureAtomique, EcritureEnPlaceVerifiee) {
   const struct {
     Appel appel;
     int erreur;
-  } cas[] = {{Appel::Ouvrir, EIO}, {Appel::Ecrire, ENOSPC}, {Appel::Tronquer, EIO},
-             {Appel::Synchroniser, EIO}, {Appel::Fermer, EDQUOT}};
+  } cas[] = {{Appel::Ouvrir, EIO},
+             {Appel::Ecrire, ENOSPC},
+             {Appel::Tronquer, EIO},
+             {Appel::Synchroniser, EIO},
+             {Appel::Fermer, EDQUOT}};
   for (const auto& k : cas) {
     SCOPED_TRACE(nomAppel(k.appel));
     ecrire(CIBLE, ANCIEN, 0640);

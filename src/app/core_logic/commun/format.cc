@@ -41,8 +41,10 @@ std::size_t ecrireReel(char* tampon, double v) {
     std::uint64_t q = 0;
     bool exact = true;
     if (exposant >= 0) {
-      if (exposant <= 3) q = cent << exposant;  // below 2^63
-      else exact = false;
+      if (exposant <= 3)
+        q = cent << exposant;  // below 2^63
+      else
+        exact = false;
     } else if (exposant > -61) {
       int k = -exposant;
       std::uint64_t reste = cent & ((std::uint64_t{1} << k) - 1);

@@ -80,8 +80,10 @@ consteval void verifierFormat(std::string_view f, std::initializer_list<Genre> g
       formatInvalide("unknown conversion");
       return;
     }
-    if (g == genres.end()) formatInvalide("too few arguments");
-    else if (*g++ != attendu) formatInvalide("argument of the wrong kind");
+    if (g == genres.end())
+      formatInvalide("too few arguments");
+    else if (*g++ != attendu)
+      formatInvalide("argument of the wrong kind");
   }
   if (g != genres.end()) formatInvalide("too many arguments");
 }
@@ -92,7 +94,7 @@ template <class... A>
 class Format {
  public:
   template <class S>
-    requires std::is_convertible_v<const S&, std::string_view>
+  requires std::is_convertible_v<const S&, std::string_view>
   consteval Format(const S& texte)  // implicit: meant to convert from a literal
       : texte_(texte), telQuel_(detail::sansPourcent(texte_)) {
     detail::verifierFormat(texte_, {detail::genreDe<A>()...});

@@ -18,9 +18,21 @@ std::string reel(double v) {
 }
 
 TEST(Format, EcrireReelArrondiCommePrintf) {
-  const double cas[] = {0.0,  1.0,   2.675, 0.125, 0.375,  1.005, static_cast<double>(2.999f),
-                        0.1f, 1e10,  -0.005, -3.5,  123.456, static_cast<double>(FLT_MAX),
-                        DBL_MAX, static_cast<double>(0.1f) * 3};
+  const double cas[] = {0.0,
+                        1.0,
+                        2.675,
+                        0.125,
+                        0.375,
+                        1.005,
+                        static_cast<double>(2.999f),
+                        0.1f,
+                        1e10,
+                        -0.005,
+                        -3.5,
+                        123.456,
+                        static_cast<double>(FLT_MAX),
+                        DBL_MAX,
+                        static_cast<double>(0.1f) * 3};
   for (double v : cas) {
     char attendu[400];
     std::snprintf(attendu, sizeof attendu, "%.2f", v);
@@ -57,8 +69,8 @@ void pourChaqueValeurDifficile(F&& f) {
       g = std::nextafter(g, INFINITY);
     }
   };
-  for (int c = 0; c < 20000; ++c) autour((c + 0.5) / 100, 2);   // half cents up to 200
-  for (int n = 0; n < 5000; ++n) {                               // the exact ties: n + 1/8, 3/8, 5/8, 7/8
+  for (int c = 0; c < 20000; ++c) autour((c + 0.5) / 100, 2);  // half cents up to 200
+  for (int n = 0; n < 5000; ++n) {                             // the exact ties: n + 1/8, 3/8, 5/8, 7/8
     for (int huitiemes = 1; huitiemes < 8; huitiemes += 2) autour(n + huitiemes / 8.0, 1);
   }
   for (int k = -3; k <= 17; ++k) autour(std::pow(10.0, k), 2000);

@@ -1,13 +1,14 @@
 #include "app/core_logic/commun/lecteur.h"
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <type_traits>
 #include <cstdlib>
-#include <poll.h>
-#include <unistd.h>
+#include <type_traits>
 
 #include "app/core_logic/commun/conversion_reel.h"
 
@@ -62,7 +63,6 @@ bool Lecteur::sauterBlancs() {
     avancer();
   }
 }
-
 
 Lu Lecteur::lireEntier(std::int32_t& v) {
   if (!sauterBlancs()) return Lu::Fin;

@@ -6,11 +6,12 @@
 // a number are used up, even when the attempt fails ("-x" leaves "x"), as C's reading does.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 
 namespace chariot {
 

@@ -135,7 +135,7 @@ std::string fois(char c, std::size_t n) { return std::string(n, c); }
 
 struct CasLong {
   const char* nom;
-  std::string texte;  // the number, followed by " x" in the test
+  std::string texte;     // the number, followed by " x" in the test
   double attenduDouble;  // what the C library reads it as (infinite: not a number here)
   float attenduFloat;
 };
@@ -158,8 +158,8 @@ TEST(Lecteur, UnNombreDeToutesLongueursArrondiCommeSonTexteEntier) {
       {"juste au-dessus du milieu, loin après le point", milieuDouble + fois('0', 3000) + "1", unPlus, 1.0f},
       {"exactement au milieu : au pair", milieuDouble + fois('0', 3000), 1.0, 1.0f},
       {"juste au-dessus du milieu des float", milieuFloat + fois('0', 3000) + "1", 1.000000059604644775390625, unPlusF},
-      {"juste en dessous du milieu", "1.00000000000000011102230246251565404236316680908203124" + fois('9', 3000),
-       1.0, 1.0f},
+      {"juste en dessous du milieu", "1.00000000000000011102230246251565404236316680908203124" + fois('9', 3000), 1.0,
+       1.0f},
       {"exposant de 10 000 chiffres", "2e" + fois('0', 10000) + "3", 2000.0, 2000.0f},
       {"exposant immense", "1e" + fois('9', 5000), inf, inff},
       {"exposant immense négatif", "1e-" + fois('9', 5000), 0.0, 0.0f},

@@ -32,14 +32,32 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 constexpr double NAN_D = std::numeric_limits<double>::quiet_NaN();
 
 TEST(ProduitSomme, DoubleCommeFmaSurLesCasLimites) {
-  const double v[] = {0.0,    -0.0,     1.0,     -1.0,    0.1,          3.0,           0x1p-1074, -0x1p-1074,
-                      0x1p-1022, 0x1.fffffffffffffp-1023, DBL_MAX, -DBL_MAX, 0x1p1023, 0x1.0000000000001p0,
-                      0x1.fffffffffffffp-1, 1e300, 1e-300, INF, -INF, NAN_D};
+  const double v[] = {0.0,
+                      -0.0,
+                      1.0,
+                      -1.0,
+                      0.1,
+                      3.0,
+                      0x1p-1074,
+                      -0x1p-1074,
+                      0x1p-1022,
+                      0x1.fffffffffffffp-1023,
+                      DBL_MAX,
+                      -DBL_MAX,
+                      0x1p1023,
+                      0x1.0000000000001p0,
+                      0x1.fffffffffffffp-1,
+                      1e300,
+                      1e-300,
+                      INF,
+                      -INF,
+                      NAN_D};
   int ecarts = 0;
   for (double a : v) {
     for (double b : v) {
       for (double c : v) {
-        verifier(a, b, c, [](double x, double y, double z) { return std::fma(x, y, z); }, produitSommeDouble, ecarts);
+        verifier(
+            a, b, c, [](double x, double y, double z) { return std::fma(x, y, z); }, produitSommeDouble, ecarts);
       }
     }
   }
@@ -53,13 +71,15 @@ TEST(ProduitSomme, DoubleCommeFmaSurLesCasLimites) {
 }
 
 TEST(ProduitSomme, ReelCommeFmafSurLesCasLimites) {
-  const float v[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.1f, 3.0f, 0x1p-149f, -0x1p-149f, 0x1p-126f, FLT_MAX, -FLT_MAX,
-                     0x1.000002p0f, 0x1.fffffep-1f, 16777216.0f, 1e30f, 1e-30f, INFINITY, -INFINITY, NAN};
+  const float v[] = {0.0f,      -0.0f,     1.0f,     -1.0f,         0.1f,           3.0f,        0x1p-149f, -0x1p-149f,
+                     0x1p-126f, FLT_MAX,   -FLT_MAX, 0x1.000002p0f, 0x1.fffffep-1f, 16777216.0f, 1e30f,     1e-30f,
+                     INFINITY,  -INFINITY, NAN};
   int ecarts = 0;
   for (float a : v) {
     for (float b : v) {
       for (float c : v) {
-        verifier(a, b, c, [](float x, float y, float z) { return std::fmaf(x, y, z); }, produitSommeReel, ecarts);
+        verifier(
+            a, b, c, [](float x, float y, float z) { return std::fmaf(x, y, z); }, produitSommeReel, ecarts);
       }
     }
   }

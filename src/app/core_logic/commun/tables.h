@@ -38,7 +38,7 @@ struct TableArticles {
 // The client table, keyed by client number.
 struct TableClients {
   Colonne<std::int32_t> numClient{};
-  Colonne<float> cagnotte{};    // kitty balance, euros
+  Colonne<float> cagnotte{};     // kitty balance, euros
   Colonne<std::int32_t> etat{};  // card state: 0 active, anything else suspended
   std::int32_t nbClients = 0;
 };

@@ -24,21 +24,21 @@ const Cas CAS[] = {
     {"panier2026", 3, "sdqlhu2026"},  // the sample password file
     {"xyz", 3, "abc"},                // wraps from small z to small a
     {"XYZ", 3, "ABC"},
-    {"AbZz", 1, "BcAa"},              // each letter keeps its case
+    {"AbZz", 1, "BcAa"},  // each letter keeps its case
     {"Zorro", 26, "Zorro"},
     {"Zorro", 52, "Zorro"},
     {"abc", 27, "bcd"},
     {"0189 .,;!?-_@[`{~", 7, "0189 .,;!?-_@[`{~"},  // bytes around the two alphabets stay
-    {"été-ça", 1, "éué-çb"},          // the bytes of accented letters stay (é = C3 A9, ç = C3 A7)
+    {"été-ça", 1, "éué-çb"},                        // the bytes of accented letters stay (é = C3 A9, ç = C3 A7)
     {"d", -3, "a"},
-    {"a", -1, "`"},                   // a negative remainder: before small a
+    {"a", -1, "`"},  // a negative remainder: before small a
     {"A", -1, "@"},
     {"c", -28, "a"},
     {"b", -30, "^"},
-    {"aA", -25, "H("},                // 97-25 and 65-25
-    {"az", MAX - 25, "yx"},           // the largest shift whose 32-bit sum is defined
+    {"aA", -25, "H("},       // 97-25 and 65-25
+    {"az", MAX - 25, "yx"},  // the largest shift whose 32-bit sum is defined
     {"azAZ", MAX, "xwXW"},
-    {"azAZ", MIN, "IH)("},            // MIN rem 26 = -24
+    {"azAZ", MIN, "IH)("},  // MIN rem 26 = -24
     {"", 5, ""},
 };
 

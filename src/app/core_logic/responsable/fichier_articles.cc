@@ -21,22 +21,23 @@ Lu lireLigneArticle(Lecteur& l, LigneArticle& a) {
 }
 }  // namespace
 
-std::int32_t chargementArticles(Console& c, const VerrouTenu& v, std::span<std::int32_t> ref,
-                                std::span<float> poids, std::span<float> volume, std::span<float> prix,
-                                std::int32_t capacite, Lecture& lecture, Avis avis) {
-  return chargerTable<LigneArticle>(c, v, FichierDonnees::Articles, capacite, lecture, lireLigneArticle,
-                                    [&](std::int32_t i, const LigneArticle& a) {
-                                      auto k = static_cast<std::size_t>(i);
-                                      ref[k] = a.ref;
-                                      poids[k] = a.poids;
-                                      volume[k] = a.volume;
-                                      prix[k] = a.prix;
-                                    },
-                                    avis);
+std::int32_t chargementArticles(Console& c, const VerrouTenu& v, std::span<std::int32_t> ref, std::span<float> poids,
+                                std::span<float> volume, std::span<float> prix, std::int32_t capacite, Lecture& lecture,
+                                Avis avis) {
+  return chargerTable<LigneArticle>(
+      c, v, FichierDonnees::Articles, capacite, lecture, lireLigneArticle,
+      [&](std::int32_t i, const LigneArticle& a) {
+        auto k = static_cast<std::size_t>(i);
+        ref[k] = a.ref;
+        poids[k] = a.poids;
+        volume[k] = a.volume;
+        prix[k] = a.prix;
+      },
+      avis);
 }
 
-std::int32_t sauvegardArticles(Console& c, const VerrouTenu& v, std::span<const std::int32_t> ref, std::span<const float> poids,
-                               std::span<const float> volume, std::span<const float> prix,
+std::int32_t sauvegardArticles(Console& c, const VerrouTenu& v, std::span<const std::int32_t> ref,
+                               std::span<const float> poids, std::span<const float> volume, std::span<const float> prix,
                                std::int32_t nbArticles) {
   Texte contenu;
   for (std::size_t i = 0; i < static_cast<std::size_t>(nbArticles); ++i) {

@@ -54,14 +54,13 @@ struct MotDePasseStocke {
 // message), `mdp` left unshifted and the file as it was. A word empty up to its
 // first NUL byte is never written (MDP_NON_ENREGISTRE, the file as it was, nothing printed): the
 // login could not read it back.
-[[nodiscard]]
-std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::string& mdp, std::int32_t decalage);
+[[nodiscard]] std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::string& mdp,
+                                                 std::int32_t decalage);
 
 // Saves `nouveau` with `decalage` when it equals `confirmation` (byte for byte, case counting);
 // otherwise the passwords-differ message on standard error and
 // MDP_NON_ENREGISTRE, the file untouched. Returns the save's result.
-[[nodiscard]]
-std::int32_t verifModifMDP(Console& c, DossierDonnees& dossier, std::string& nouveau, const std::string& confirmation,
-                           std::int32_t decalage);
+[[nodiscard]] std::int32_t verifModifMDP(Console& c, DossierDonnees& dossier, std::string& nouveau,
+                                         const std::string& confirmation, std::int32_t decalage);
 
 }  // namespace chariot

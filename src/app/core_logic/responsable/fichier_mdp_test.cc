@@ -11,7 +11,6 @@
 #include <sstream>
 #include <string>
 
-
 #include "app/core_logic/commun/console.h"
 #include "outils/dossier_de_travail.h"
 
@@ -70,7 +69,7 @@ TEST_F(FichierMdp, EnregistreDecaleEtSeRelitALaConnexion) {
 
   std::string apres;
   EXPECT_EQ(verifier("Panier2026", &apres), 0);
-  EXPECT_EQ(apres, "Sdqlhu2026");  // the typed word is shifted, never the stored one back
+  EXPECT_EQ(apres, "Sdqlhu2026");          // the typed word is shifted, never the stored one back
   EXPECT_EQ(verifier("panier2026"), -2);   // case counts
   EXPECT_EQ(verifier("Panier20266"), -2);  // the whole length counts
   EXPECT_EQ(verifier("Panier202"), -2);
@@ -98,12 +97,12 @@ TEST_F(FichierMdp, FichiersEcritsALaMain) {
       {"`ab -1", "abc", 0},                           // a negative shift: a goes before a
       {"abc 0", "abc", 0},
       {"abc 0", "ABC", -2},
-      {"", "abc", -1},                     // empty: nobody gets in
+      {"", "abc", -1},  // empty: nobody gets in
       {"   \n", "abc", -1},
-      {"abc", "abc", -1},                  // a word and no shift
+      {"abc", "abc", -1},  // a word and no shift
       {"abc x", "abc", -1},
-      {"abc 2147483648", "abc", -1},       // a shift beyond 32 bits
-      {"cde 2.5", "abc", 0},               // the shift is 2, ".5" is what follows
+      {"abc 2147483648", "abc", -1},  // a shift beyond 32 bits
+      {"cde 2.5", "abc", 0},          // the shift is 2, ".5" is what follows
       // Only the first 4 KiB are read: what follows a whole word and shift is ignored, but a word
       // or a shift that runs past them makes a file that cannot be read.
       {"abc 0 " + std::string(10000, 'x'), "abc", 0},

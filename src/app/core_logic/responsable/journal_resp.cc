@@ -8,8 +8,7 @@
 namespace chariot {
 
 Application appliquer(const Changement& ch, std::span<std::int32_t> ref, std::span<float> poids,
-                      std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
-                      std::int32_t capacite) {
+                      std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles, std::int32_t capacite) {
   const std::int32_t i = trouver_index_article(ch.cle, ref, nbArticles);
   switch (ch.operation) {
     case Operation::Ajout: {
@@ -62,9 +61,9 @@ Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, s
   return Application::Absente;
 }
 
-Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::int32_t> ref,
-                                           std::span<float> poids, std::span<float> volume, std::span<float> prix,
-                                           std::int32_t& nbArticles, std::int32_t capacite) {
+Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::int32_t> ref, std::span<float> poids,
+                                           std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
+                                           std::int32_t capacite) {
   if (!place()) return Application::JournalPlein;
   const Application r = appliquer(ch, ref, poids, volume, prix, nbArticles, capacite);
   if (r == Application::Appliquee) noter(ch);
@@ -182,9 +181,7 @@ void rejouerArticles(Console& c, const JournalTable& journal, TableArticles& a) 
 void rejouerClients(Console& c, const JournalTable& journal, TableClients& cl) {
   rejouer(
       journal,
-      [&](const Changement& ch) {
-        return appliquer(ch, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE);
-      },
+      [&](const Changement& ch) { return appliquer(ch, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE); },
       [&](const Changement& ch, Application r) {
         switch (ch.operation) {
           case Operation::Ajout:

@@ -70,18 +70,16 @@ enum class Application : std::uint8_t {
 
 // The same for the client table; a client added gets a kitty of 0, and kitties are never changed.
 // A change of card state touches only `numClient` and `etat`.
-[[nodiscard]] Application appliquer(const Changement& ch, std::span<std::int32_t> numClient,
-                                    std::span<float> cagnotte, std::span<std::int32_t> etat, std::int32_t& nbClients,
-                                    std::int32_t capacite);
+[[nodiscard]] Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, std::span<float> cagnotte,
+                                    std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite);
 
 // The changes of one table, in order.
 class JournalTable {
  public:
   // Applies `ch` with `appliquer` and notes it when it applied: the one way a session changes its
   // tables. A change that cannot be noted is not applied (JournalPlein).
-  [[nodiscard]] Application noterEtAppliquer(const Changement& ch, std::span<std::int32_t> ref,
-                                             std::span<float> poids, std::span<float> volume,
-                                             std::span<float> prix, std::int32_t& nbArticles,
+  [[nodiscard]] Application noterEtAppliquer(const Changement& ch, std::span<std::int32_t> ref, std::span<float> poids,
+                                             std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
                                              std::int32_t capacite);
   [[nodiscard]] Application noterEtAppliquer(const Changement& ch, std::span<std::int32_t> numClient,
                                              std::span<float> cagnotte, std::span<std::int32_t> etat,

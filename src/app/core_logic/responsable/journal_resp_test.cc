@@ -117,8 +117,9 @@ TEST(JournalResp, ChangementsQuiNeSAppliquentPlus) {
     TableClients attendu;
     std::string avis;
   } cas[] = {
-      {"an addition over another's row", [](JournalTable& j, TableClients& t) { noter(j, t, Changement::ajoutClient(42)); },
-       clients({{1, 0}, {42, 1}}), clients({{1, 0}, {42, 1}}),
+      {"an addition over another's row",
+       [](JournalTable& j, TableClients& t) { noter(j, t, Changement::ajoutClient(42)); }, clients({{1, 0}, {42, 1}}),
+       clients({{1, 0}, {42, 1}}),
        "Ajout du client 42 non enregistré : une autre session a ajouté ce client entre-temps.\n"},
       {"own row added then deleted deletes another's",
        [](JournalTable& j, TableClients& t) {
@@ -140,13 +141,15 @@ TEST(JournalResp, ChangementsQuiNeSAppliquentPlus) {
        },
        clients({{1, 0}}), clients({{1, 0}, {42, 1}}), ""},
       {"card change of a deleted client",
-       [](JournalTable& j, TableClients& t) { noter(j, t, Changement::etatCarte(5, 1)); },
-       clients({{1, 0}}), clients({{1, 0}}),
+       [](JournalTable& j, TableClients& t) { noter(j, t, Changement::etatCarte(5, 1)); }, clients({{1, 0}}),
+       clients({{1, 0}}),
        "Changement d'état de la carte du client 5 non enregistré : une autre session a supprimé ce client "
        "entre-temps.\n"},
-      {"deletion of a deleted client", [](JournalTable& j, TableClients& t) { noter(j, t, Changement::suppression(5)); }, clients({{1, 0}}),
+      {"deletion of a deleted client",
+       [](JournalTable& j, TableClients& t) { noter(j, t, Changement::suppression(5)); }, clients({{1, 0}}),
        clients({{1, 0}}), "Suppression du client 5 non enregistrée : une autre session l'a déjà supprimé.\n"},
-      {"change then deletion applies the change", [](JournalTable& j, TableClients& t) {
+      {"change then deletion applies the change",
+       [](JournalTable& j, TableClients& t) {
          noter(j, t, Changement::etatCarte(5, 1));
          noter(j, t, Changement::suppression(5));
        },
@@ -154,8 +157,8 @@ TEST(JournalResp, ChangementsQuiNeSAppliquentPlus) {
       {"an addition to a table another session filled",
        [](JournalTable& j, TableClients& t) { noter(j, t, Changement::ajoutClient(42)); }, clientsPleins(),
        clientsPleins(), "Ajout du client 42 non enregistré : le tableau des clients est plein.\n"},
-      {"kitty of the file not kept", [](JournalTable& j, TableClients& t) { noter(j, t, Changement::suppression(1)); }, clients({{1, 0}, {8, 1}}),
-       clients({{8, 1}}), ""},
+      {"kitty of the file not kept", [](JournalTable& j, TableClients& t) { noter(j, t, Changement::suppression(1)); },
+       clients({{1, 0}, {8, 1}}), clients({{8, 1}}), ""},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.faute);
@@ -184,8 +187,8 @@ TEST(JournalResp, ArticlesTablePleineEtReferencesDisparues) {
   JournalTable journal;
   for (const Changement& ch : {Changement::ajoutArticle(7, 1, 2, 3), Changement::modificationArticle(8, 1, 2, 3),
                                Changement::suppression(9), Changement::suppression(1000)}) {
-    ASSERT_EQ(journal.noterEtAppliquer(ch, session.ref, session.poids, session.volume, session.prix,
-                                       session.nbArticles, CAPACITE),
+    ASSERT_EQ(journal.noterEtAppliquer(ch, session.ref, session.poids, session.volume, session.prix, session.nbArticles,
+                                       CAPACITE),
               Application::Appliquee);
   }
   ConsoleFichiers c("");

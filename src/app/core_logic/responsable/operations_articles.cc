@@ -8,14 +8,14 @@
 
 namespace chariot {
 
-std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids,
-                            std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
-                            std::int32_t capacite, std::int32_t refNouveau, float poidsNouveau,
-                            float volumeNouveau, float prixNouveau, JournalTable& journal) {
+std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
+                            std::span<float> prix, std::int32_t& nbArticles, std::int32_t capacite,
+                            std::int32_t refNouveau, float poidsNouveau, float volumeNouveau, float prixNouveau,
+                            JournalTable& journal) {
   // The whole dialogue comes first: on a full table the manager learns it after answering.
   affichAjoutArticle(c, refNouveau, poidsNouveau, volumeNouveau, prixNouveau, ref, nbArticles);
-  switch (journal.noterEtAppliquer(Changement::ajoutArticle(refNouveau, poidsNouveau, volumeNouveau, prixNouveau),
-                                   ref, poids, volume, prix, nbArticles, capacite)) {
+  switch (journal.noterEtAppliquer(Changement::ajoutArticle(refNouveau, poidsNouveau, volumeNouveau, prixNouveau), ref,
+                                   poids, volume, prix, nbArticles, capacite)) {
     case Application::Appliquee:
       return ARTICLE_AJOUTE;
     case Application::DejaPresente:
@@ -39,14 +39,14 @@ void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> 
   std::int32_t i = -1;
   rechercheRefArticle(c, ref, refSupprimee, i, nbArticles);
   if (i < 0) return;
-  if (journal.noterEtAppliquer(Changement::suppression(refSupprimee), ref, poids, volume, prix, nbArticles,
-                               CAPACITE) == Application::JournalPlein) {
+  if (journal.noterEtAppliquer(Changement::suppression(refSupprimee), ref, poids, volume, prix, nbArticles, CAPACITE) ==
+      Application::JournalPlein) {
     refuserJournalPlein(c);
   }
 }
 
-void retirerArticle(std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
-                    std::span<float> prix, std::int32_t& nbArticles, std::int32_t index) {
+void retirerArticle(std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume, std::span<float> prix,
+                    std::int32_t& nbArticles, std::int32_t index) {
   // The rows below move up one, each column as one block.
   const auto debut = static_cast<std::ptrdiff_t>(index) + 1;
   const auto fin = static_cast<std::ptrdiff_t>(nbArticles);

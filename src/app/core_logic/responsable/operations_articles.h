@@ -20,10 +20,10 @@ inline constexpr std::int32_t TABLE_PLEINE = -2;
 // Runs the addition dialogue, starting from the values given, then: a table of `capacite` rows
 // refuses with the full-table message on standard error, a reference already present with the
 // article-already-there message; otherwise the article becomes the last row.
-std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids,
-                            std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
-                            std::int32_t capacite, std::int32_t refNouveau, float poidsNouveau,
-                            float volumeNouveau, float prixNouveau, JournalTable& journal);
+std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
+                            std::span<float> prix, std::int32_t& nbArticles, std::int32_t capacite,
+                            std::int32_t refNouveau, float poidsNouveau, float volumeNouveau, float prixNouveau,
+                            JournalTable& journal);
 
 // Asks for a reference and removes its first row, the rows after it moving up in order. An absent
 // reference changes nothing (rechercheRefArticle's not-found message on standard error).
@@ -31,8 +31,8 @@ void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> 
                       std::span<float> prix, std::int32_t& nbArticles, JournalTable& journal);
 
 // Removes row `index` (0 to nbArticles-1), the rows after it moving up in order.
-void retirerArticle(std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
-                    std::span<float> prix, std::int32_t& nbArticles, std::int32_t index);
+void retirerArticle(std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume, std::span<float> prix,
+                    std::int32_t& nbArticles, std::int32_t index);
 
 // Asks for a reference and three new values, then replaces the weight, volume and price of its
 // first row, which keeps its reference and place. An absent reference changes nothing.

@@ -5,8 +5,8 @@
 
 namespace chariot {
 
-void rechercheRefArticle(Console& c, std::span<const std::int32_t> ref, std::int32_t refCherchee,
-                         std::int32_t& index, std::int32_t nbArticles) {
+void rechercheRefArticle(Console& c, std::span<const std::int32_t> ref, std::int32_t refCherchee, std::int32_t& index,
+                         std::int32_t nbArticles) {
   index = trouver_index_article(refCherchee, ref, nbArticles);
   if (index < 0) c.signaler("\t Article non trouvé.\n");
 }

@@ -36,8 +36,8 @@ bool relireClients(Console& c, const VerrouTenu& v, TableClients& cl) {
   return lecture == Lecture::Entiere;
 }
 
-void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl,
-                   Lecture& lectureArticles, Lecture& lectureClients) {
+void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl, Lecture& lectureArticles,
+                   Lecture& lectureClients) {
   // Both files under one hold of the lock: a save of another session is seen whole or not at all.
   dossier.sousVerrou([&](const VerrouTenu& v) {
     if (v.etat() == EtatVerrou::Refuse) avertirVerrouRefuse(c, v.erreur());

@@ -16,8 +16,8 @@ void affiche_bonjour(Console& c);
 // data lock. A file that cannot be opened leaves its table empty; `lectureArticles` and
 // `lectureClients` tell whether each file may be written back at the end of the session. A lock the
 // system refuses is told first: the tables are loaded, but nothing will be saved.
-void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl,
-                   Lecture& lectureArticles, Lecture& lectureClients);
+void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl, Lecture& lectureArticles,
+                   Lecture& lectureClients);
 
 // Reads a table file again, silently, for a save or a checkout that must see what other sessions
 // saved meanwhile, in the folder `v` holds. A missing file reads as an empty table. False when the

@@ -173,8 +173,7 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
       float montant = 0;
       verifFloat(c, montant);
       while (montant < decision.minimum) {
-        c.signaler(
-            enRouge<"ERREUR : Vous devez déduire suffisamment pour payer l'intégralité du montant dû.", "\n">);
+        c.signaler(enRouge<"ERREUR : Vous devez déduire suffisamment pour payer l'intégralité du montant dû.", "\n">);
         c.afficher("Montant minimum à déduire pour payer : %.2f\n", decision.minimum);
         c.afficher("Entrez le montant à déduire de votre cagnotte : ");
         verifFloat(c, montant);

@@ -41,13 +41,13 @@ inline constexpr std::int32_t PAIEMENT_NON_EFFECTUE = -1;
 
 // What checkout prints after the amount due and the budget, in order.
 enum class MessageCaisse : std::uint8_t {
-  Attention,                // "Attention : " and every line at which the running amount passed the budget
-  SuspenduePasDePaiement,   // the budget passed, and a suspended card cannot help
-  SuspenduePasDeCagnotte,   // a suspended card: the kitty cannot be used
-  NonEffectue,              // "Payement non effectué."
-  Cagnotte,                 // the kitty's balance
-  CagnotteTropPetite,       // the budget passed, and the kitty cannot cover the excess
-  CagnotteSuffisante,       // the budget passed, and the kitty can cover the excess
+  Attention,               // "Attention : " and every line at which the running amount passed the budget
+  SuspenduePasDePaiement,  // the budget passed, and a suspended card cannot help
+  SuspenduePasDeCagnotte,  // a suspended card: the kitty cannot be used
+  NonEffectue,             // "Payement non effectué."
+  Cagnotte,                // the kitty's balance
+  CagnotteTropPetite,      // the budget passed, and the kitty cannot cover the excess
+  CagnotteSuffisante,      // the budget passed, and the kitty can cover the excess
 };
 
 // Which deduction dialogue follows the messages.
@@ -81,14 +81,13 @@ struct DecisionCaisse {
 // deduction with a minimum a refused deduction leaves the cart unpaid ("Payement non effectué.").
 // Returns PAIEMENT_NON_EFFECTUE when the payment was not made, else PAIEMENT_FAIT. Only the
 // client's kitty may change, through deduire_cagnotte, which saves it with `enregistreur`.
-[[nodiscard]]
-std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
-                                 std::span<const std::int32_t> refArticles, std::span<const float> poids,
-                                 std::span<const float> volume, std::span<const float> prix,
-                                 std::span<const std::int32_t> quantite, std::span<float> cagnotte, float budget,
-                                 std::int32_t numClient, std::span<const std::int32_t> numClients,
-                                 std::int32_t nbClients, std::span<const std::int32_t> etat,
-                                 EnregistreurDeduction& enregistreur);
+[[nodiscard]] std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier,
+                                               std::int32_t nbLignes, std::span<const std::int32_t> refArticles,
+                                               std::span<const float> poids, std::span<const float> volume,
+                                               std::span<const float> prix, std::span<const std::int32_t> quantite,
+                                               std::span<float> cagnotte, float budget, std::int32_t numClient,
+                                               std::span<const std::int32_t> numClients, std::int32_t nbClients,
+                                               std::span<const std::int32_t> etat, EnregistreurDeduction& enregistreur);
 
 // Results of deduire_cagnotte.
 inline constexpr std::int32_t DEDUCTION_FAITE = 0;
@@ -104,9 +103,8 @@ inline constexpr std::int32_t DEDUCTION_NON_ENREGISTREE = -3;
 // now (CAGNOTTE_INSUFFISANTE); when the row is gone, the refusal for a client not found
 // (CLIENT_INTROUVABLE); when the file cannot be saved, nothing more than the save's own message
 // (DEDUCTION_NON_ENREGISTREE). Then the session's kitty is as it was.
-[[nodiscard]]
-std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                              std::span<float> cagnotte, std::int32_t nbClients, float montant,
-                              EnregistreurDeduction& enregistreur);
+[[nodiscard]] std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient,
+                                            std::span<const std::int32_t> numClients, std::span<float> cagnotte,
+                                            std::int32_t nbClients, float montant, EnregistreurDeduction& enregistreur);
 
 }  // namespace chariot

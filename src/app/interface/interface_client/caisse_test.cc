@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/core_logic/commun/tables.h"
-
 #include "outils/console_fichiers.h"
 #include "outils/petites_tables.h"
 
@@ -89,21 +88,45 @@ TEST_F(Caisse, Decision) {
     DeductionProposee deduction;
     bool paye;
   } cas[] = {
-      {"a suspended card pays past the budget", 1, 20, 30, 50, {M::Attention, M::SuspenduePasDePaiement, M::NonEffectue},
-       D::Aucune, false},
-      {"a suspended card pays within the budget", 1, 20, 10, 50,
-       {M::Attention, M::SuspenduePasDeCagnotte, M::NonEffectue}, D::Aucune, false},
+      {"a suspended card pays past the budget",
+       1,
+       20,
+       30,
+       50,
+       {M::Attention, M::SuspenduePasDePaiement, M::NonEffectue},
+       D::Aucune,
+       false},
+      {"a suspended card pays within the budget",
+       1,
+       20,
+       10,
+       50,
+       {M::Attention, M::SuspenduePasDeCagnotte, M::NonEffectue},
+       D::Aucune,
+       false},
       {"a suspended card at the budget left unpaid", 1, 20, 20, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
       {"a suspended card without budget left unpaid", 1, -1, 30, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
       {"a budget of 0 taken as set", 1, 0, 30, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
       {"state 2 taken as active", 2, -1, 30, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
       {"an active card without budget not offered the kitty", 0, -1, 30, 5, {M::Cagnotte}, D::Simple, true},
       {"the amount due equal to the budget warned", 0, 20, 20, 5, {M::Cagnotte}, D::Simple, true},
-      {"a kitty short of the excess not told", 0, 20, 30, 5, {M::Cagnotte, M::Attention, M::CagnotteTropPetite},
-       D::Simple, true},
+      {"a kitty short of the excess not told",
+       0,
+       20,
+       30,
+       5,
+       {M::Cagnotte, M::Attention, M::CagnotteTropPetite},
+       D::Simple,
+       true},
       {"a kitty of exactly the excess given a minimum", 0, 20, 30, 10, {M::Cagnotte}, D::Simple, true},
-      {"a kitty past the excess given no minimum", 0, 20, 30, 15,
-       {M::Cagnotte, M::Attention, M::CagnotteSuffisante}, D::AvecMinimum, true},
+      {"a kitty past the excess given no minimum",
+       0,
+       20,
+       30,
+       15,
+       {M::Cagnotte, M::Attention, M::CagnotteSuffisante},
+       D::AvecMinimum,
+       true},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.faute);

@@ -48,12 +48,11 @@ bool resteFini(Console& c, std::span<const std::int32_t> refPanier, std::span<co
 }  // namespace
 
 void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<const std::int32_t> refArticles,
-                               std::span<const float> poids, std::span<const float> volume,
-                               std::span<const float> prix, std::span<const std::int32_t> numClients,
-                               std::span<float> cagnotte, std::int32_t nbArticles, std::int32_t nbClients,
-                               std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
-                               std::int32_t& nbLignes, float volumeVehicule, float chargeMax, float budget,
-                               JournalCagnotte& journal) {
+                               std::span<const float> poids, std::span<const float> volume, std::span<const float> prix,
+                               std::span<const std::int32_t> numClients, std::span<float> cagnotte,
+                               std::int32_t nbArticles, std::int32_t nbClients, std::span<std::int32_t> refPanier,
+                               std::span<std::int32_t> quantite, std::int32_t& nbLignes, float volumeVehicule,
+                               float chargeMax, float budget, JournalCagnotte& journal) {
   if (nbLignes >= CAPACITE) {
     c.signaler(enRouge<"ERREUR : Le panier est plein (%d lignes).", "\n">, CAPACITE);
     return;
@@ -111,9 +110,8 @@ void supprimer_article_du_panier(Console& c, std::span<std::int32_t> refPanier, 
   c.afficher(enVert<"Article supprimé du panier avec succès.">);
 }
 
-void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPanier,
-                                      std::span<std::int32_t> quantite, std::int32_t& nbLignes,
-                                      std::span<float> cagnotte, std::int32_t numClient,
+void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
+                                      std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
                                       std::span<const float> prix, std::span<const std::int32_t> refArticles,
                                       std::int32_t nbClients, std::span<const std::int32_t> numClients,
                                       std::span<const float> poids, std::span<const float> volume,

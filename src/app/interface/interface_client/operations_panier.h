@@ -24,12 +24,11 @@ class Console;
 // changed. A quantity that would leave a value of the cart or the kitty past what a float holds
 // (panier_fini.h) gets a red error on standard error instead, and nothing changes.
 void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<const std::int32_t> refArticles,
-                               std::span<const float> poids, std::span<const float> volume,
-                               std::span<const float> prix, std::span<const std::int32_t> numClients,
-                               std::span<float> cagnotte, std::int32_t nbArticles, std::int32_t nbClients,
-                               std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
-                               std::int32_t& nbLignes, float volumeVehicule, float chargeMax, float budget,
-                               JournalCagnotte& journal);
+                               std::span<const float> poids, std::span<const float> volume, std::span<const float> prix,
+                               std::span<const std::int32_t> numClients, std::span<float> cagnotte,
+                               std::int32_t nbArticles, std::int32_t nbClients, std::span<std::int32_t> refPanier,
+                               std::span<std::int32_t> quantite, std::int32_t& nbLignes, float volumeVehicule,
+                               float chargeMax, float budget, JournalCagnotte& journal);
 
 // Asks for a reference until one on a line of the cart is given, removes that line (the first
 // holding it) and debits its share from the kitty. An empty cart gets a red error on standard
@@ -45,9 +44,8 @@ void supprimer_article_du_panier(Console& c, std::span<std::int32_t> refPanier, 
 // red error on standard error at once and nothing is asked. A quantity that would leave a value of
 // the cart or the kitty past what a float holds (panier_fini.h) gets a red error on standard error
 // instead of the success message, and nothing changes.
-void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPanier,
-                                      std::span<std::int32_t> quantite, std::int32_t& nbLignes,
-                                      std::span<float> cagnotte, std::int32_t numClient,
+void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPanier, std::span<std::int32_t> quantite,
+                                      std::int32_t& nbLignes, std::span<float> cagnotte, std::int32_t numClient,
                                       std::span<const float> prix, std::span<const std::int32_t> refArticles,
                                       std::int32_t nbClients, std::span<const std::int32_t> numClients,
                                       std::span<const float> poids, std::span<const float> volume,

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/core_logic/commun/tables.h"
-
 #include "outils/console_fichiers.h"
 #include "outils/petites_tables.h"
 

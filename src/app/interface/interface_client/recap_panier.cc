@@ -12,8 +12,8 @@ namespace chariot {
 void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
                           std::span<const std::int32_t> refArticles, std::span<const float> poids,
                           std::span<const float> volume, std::span<const float> prix,
-                          std::span<const std::int32_t> quantite, std::span<const float> cagnotte,
-                          float volumeVehicule, float chargeMax, float budget, std::int32_t numClient,
+                          std::span<const std::int32_t> quantite, std::span<const float> cagnotte, float volumeVehicule,
+                          float chargeMax, float budget, std::int32_t numClient,
                           std::span<const std::int32_t> numClients, std::int32_t nbClients) {
   // Every warning is kept, however many lines go over a limit.
   Texte avertissements;

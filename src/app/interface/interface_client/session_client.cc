@@ -62,8 +62,8 @@ void global_client(Console& c, DossierDonnees& dossier) {
                                          a.prix, a.ref, cl.nbClients, cl.numClient, a.poids, a.volume, journal);
         break;
       case 6:
-        reinitialiser_panier(c, panier.ref, panier.quantite, panier.nbLignes, cl.cagnotte, s.numClient,
-                             cl.numClient, cl.nbClients, a.ref, a.prix, journal);
+        reinitialiser_panier(c, panier.ref, panier.quantite, panier.nbLignes, cl.cagnotte, s.numClient, cl.numClient,
+                             cl.nbClients, a.ref, a.prix, journal);
         break;
       case 9: {
         // Checkout works on the card and the kitty as other sessions may have left them.

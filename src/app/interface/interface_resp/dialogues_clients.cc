@@ -51,8 +51,8 @@ constexpr std::string_view RELANCE_CHOIX = "\t Veuillez entrer un choix valide !
 
 // Sets the card state of the first row of `numero`, with its note; whether it was made. The
 // status dialogue is lent no kitties and adds no row: a change of card state needs neither.
-bool changerEtat(Console& c, JournalTable& journal, std::span<std::int32_t> numClient,
-                 std::span<std::int32_t> etat, std::int32_t nbClients, std::int32_t numero, std::int32_t nouvelEtat) {
+bool changerEtat(Console& c, JournalTable& journal, std::span<std::int32_t> numClient, std::span<std::int32_t> etat,
+                 std::int32_t nbClients, std::int32_t numero, std::int32_t nouvelEtat) {
   std::int32_t n = nbClients;
   if (journal.noterEtAppliquer(Changement::etatCarte(numero, nouvelEtat), numClient, {}, etat, n, CAPACITE) ==
       Application::JournalPlein) {
@@ -76,9 +76,8 @@ void affichModifClient(Console& c, std::span<std::int32_t> numClient, std::span<
       return;
     }
   } else {
-    c.afficher(
-        "\t La cagnotte du client %d est suspendue, voulez-vous l'activer à nouveau ?\n ( Oui = 0 / Non = 1 )\n",
-        numClient[k]);
+    c.afficher("\t La cagnotte du client %d est suspendue, voulez-vous l'activer à nouveau ?\n ( Oui = 0 / Non = 1 )\n",
+               numClient[k]);
     if (lireOuiNon(c, RELANCE_CHOIX) == OUI) {
       if (!changerEtat(c, journal, numClient, etat, nbClients, numClient[k], 0)) return;
       c.afficher("\t La cagnotte n'est plus suspendu\n");

@@ -21,8 +21,8 @@ struct TablesEcrites {
 // cannot be read whole now (a message of its own), nor any when the system refuses the lock (a
 // message for each). Failures to write are told by the savers. The caller makes the save unit
 // (SauvegardeEnCours) that holds this and its confirmations.
-[[nodiscard]]
-TablesEcrites enregistrerTablesResp(Console& c, DossierDonnees& dossier, const JournalTable& articles, const JournalTable& clients,
-                                    Lecture lectureArticles, Lecture lectureClients);
+[[nodiscard]] TablesEcrites enregistrerTablesResp(Console& c, DossierDonnees& dossier, const JournalTable& articles,
+                                                  const JournalTable& clients, Lecture lectureArticles,
+                                                  Lecture lectureClients);
 
 }  // namespace chariot

@@ -1,10 +1,10 @@
 #include "app/interface/interface_resp/saisie_masquee.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <signal.h>
 
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/lecteur.h"
@@ -135,8 +135,8 @@ class EchoCoupe {
   }
 
   int fd_ = -1;
-  struct sigaction anciennes_[std::size(SIGNAUX)] {};
-  struct sigaction anciennesArret_[std::size(SIGNAUX_ARRET)] {};
+  struct sigaction anciennes_[std::size(SIGNAUX)]{};
+  struct sigaction anciennesArret_[std::size(SIGNAUX_ARRET)]{};
 };
 
 }  // namespace

@@ -323,7 +323,9 @@ TEST_F(SaisieMasquee, SignauxIgnoresLeRestentPendantLaSaisie) {
   ASSERT_TRUE(attendreEchoCoupe());
   // Each of these keys drops the line typed so far, as for any program: what comes before them
   // is not part of the password.
-  taper("Ch\x03Ch\x1c" "Ch\x1a");
+  taper(
+      "Ch\x03Ch\x1c"
+      "Ch\x1a");
   taper("Chariot2027\n");
   EXPECT_TRUE(attendreTexte(vu, "bienvenue patron ! ||\r\n+--------------------------------------------+\r\n"));
   EXPECT_NE(drapeaux() & ECHO, 0u) << "echo not back after the login";
@@ -376,8 +378,7 @@ TEST_F(SaisieMasquee, CtrlArobaseRedemandeLeMotCache) {
   const bool fini = repondre("Si oui, entrez 0 et sinon entrez 1\r\n", "0\n") &&
                     repondre("LETTRES\r\n\t", std::string("\0\n", 2)) &&
                     repondre("Veuillez recommencer la saisie : ", "Caddie\n") &&
-                    repondre("à nouveau le mot de passe.\r\n\t", "Caddie\n") &&
-                    repondre("décalage\r\n", "4\n");
+                    repondre("à nouveau le mot de passe.\r\n\t", "Caddie\n") && repondre("décalage\r\n", "4\n");
   if (!fini) ::kill(pid, SIGKILL);
   int statut = 0;
   ASSERT_EQ(::waitpid(pid, &statut, 0), pid);

@@ -20,7 +20,9 @@ inline constexpr std::int32_t ENTIER_MAX = std::numeric_limits<std::int32_t>::ma
 [[nodiscard]] std::int32_t lireEntierEntre(Console& c, std::int32_t min, std::int32_t max, std::string_view relance);
 
 // A reference or a client number: an integer of at least 1.
-inline std::int32_t lireNumero(Console& c, std::string_view relance) { return lireEntierEntre(c, 1, ENTIER_MAX, relance); }
+inline std::int32_t lireNumero(Console& c, std::string_view relance) {
+  return lireEntierEntre(c, 1, ENTIER_MAX, relance);
+}
 
 // A yes/no answer of the manager interface: 0 for yes ("Oui"), 1 for no ("Non").
 inline constexpr std::int32_t OUI = 0;

@@ -22,5 +22,6 @@ clang-format --dry-run --Werror "${fichiers[@]}"
 [ -f build/compile_commands.json ] || { echo "style: no build/compile_commands.json: run bash scripts/test.sh first" >&2; exit 1; }
 mapfile -t programme < <(git ls-files 'src/*.cc' | grep -v '_test\.cc$')
 echo "== tidy (${#programme[@]} files of src/)"
-printf '%s\n' "${programme[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p build --quiet
+# Its count of the warnings it hid (in system headers) is no finding.
+printf '%s\n' "${programme[@]}" | xargs -P "$jobs" -n 4 clang-tidy -p build --quiet 2> >(grep -v 'warnings\? generated\.$' >&2)
 echo "style: ok"

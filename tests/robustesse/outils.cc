@@ -77,6 +77,23 @@ void Dossier::remettre(const std::map<std::string, std::string>& fichiers) {
   for (const auto& [nom, texte] : fichiers) ecrireFichier(chemin_ / nom, texte);
 }
 
+// A long output is kept by its start and its end only.
+void garderDebutEtFin(std::string& texte) {
+  if (texte.size() > (2u << 20)) texte.erase(64u << 10, texte.size() - (1u << 20));
+}
+
+// How the run ended, from its wait status and its resources (or the measuring helper's figure);
+// a sanitizer's report is shown once.
+void conclure(Fin& f, int st, const rusage& ru, const fs::path& fichierMemoire) {
+  f.rssMaxKo = ru.ru_maxrss;
+  if (!aideMesure.empty()) f.rssMaxKo = std::atol(lire(fichierMemoire).c_str());
+  if (WIFEXITED(st)) f.statut = WEXITSTATUS(st);
+  if (WIFSIGNALED(st)) f.signal = WTERMSIG(st);
+  if (f.erreur.find("Sanitizer") != std::string::npos || f.erreur.find("runtime error:") != std::string::npos) {
+    if (rapportsSanitizer++ == 0) std::cerr << "RAPPORT DE SANITIZER :\n" << f.erreur << "\n";
+  }
+}
+
 Fin lancer(const std::string& programme, const fs::path& dossier, const std::string& entree, double limite,
            bool garderSortie, std::optional<long> tuerApres, std::optional<long> limiteFichiers) {
   const fs::path fichierEntree = dossier / "entree.txt";
@@ -111,7 +128,7 @@ Fin lancer(const std::string& programme, const fs::path& dossier, const std::str
         const ssize_t n = read(fd, b, sizeof b);
         if (n <= 0) break;
         texte->append(b, static_cast<std::size_t>(n));
-        if (texte->size() > (2u << 20)) texte->erase(64u << 10, texte->size() - (1u << 20));
+        garderDebutEtFin(*texte);
       }
     }
   };
@@ -152,13 +169,7 @@ Fin lancer(const std::string& programme, const fs::path& dossier, const std::str
   vidanger();
   close(sortie[0]);
   close(erreur[0]);
-  f.rssMaxKo = ru.ru_maxrss;
-  if (!aideMesure.empty()) f.rssMaxKo = std::atol(lire(fichierMemoire).c_str());
-  if (WIFEXITED(st)) f.statut = WEXITSTATUS(st);
-  if (WIFSIGNALED(st)) f.signal = WTERMSIG(st);
-  if (f.erreur.find("Sanitizer") != std::string::npos || f.erreur.find("runtime error:") != std::string::npos) {
-    if (rapportsSanitizer++ == 0) std::cerr << "RAPPORT DE SANITIZER :\n" << f.erreur << "\n";
-  }
+  conclure(f, st, ru, fichierMemoire);
   std::error_code e;
   fs::remove(fichierEntree, e);
   fs::remove(fichierMemoire, e);
@@ -253,7 +264,7 @@ Fin lancerFlux(const std::string& programme, const fs::path& dossier, const Flux
         continue;
       }
       texte.append(b, static_cast<std::size_t>(r));
-      if (texte.size() > (2u << 20)) texte.erase(64u << 10, texte.size() - (1u << 20));
+      garderDebutEtFin(texte);
     }
   }
   if (fdEntree >= 0) close(fdEntree);
@@ -263,13 +274,7 @@ Fin lancerFlux(const std::string& programme, const fs::path& dossier, const Flux
   rusage ru{};
   wait4(pid, &st, 0, &ru);
   f.secondes = std::chrono::duration<double>(horloge::now() - debut).count();
-  f.rssMaxKo = ru.ru_maxrss;
-  if (!aideMesure.empty()) f.rssMaxKo = std::atol(lire(fichierMemoire).c_str());
-  if (WIFEXITED(st)) f.statut = WEXITSTATUS(st);
-  if (WIFSIGNALED(st)) f.signal = WTERMSIG(st);
-  if (f.erreur.find("Sanitizer") != std::string::npos || f.erreur.find("runtime error:") != std::string::npos) {
-    if (rapportsSanitizer++ == 0) std::cerr << "RAPPORT DE SANITIZER :\n" << f.erreur << "\n";
-  }
+  conclure(f, st, ru, fichierMemoire);
   std::error_code e;
   fs::remove(fichierMemoire, e);
   return f;

@@ -102,6 +102,138 @@ ino_t inode(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// The two tables: the damaged one, whose first row always reads, and the other one, sound.
+struct Fichier {
+  std::string chemin, sain, premiere, autre, motNombre;
+};
+const Fichier FICHIERS[] = {
+    {"donnee/articles.txt", ARTICLES_SAIN, "\t 101\t  9.00\t 9.50\t 3.20\n", "\t 5\t  1.00\t 1.00\t 1.00\n", "5"},
+    {"donnee/client.txt", CLIENTS_SAIN, "7 4.50 0\n", "8 1.00 0\n", "8 0"},
+};
+
+// The client quits at once; the manager lists both tables and quits.
+struct Interface {
+  const char* nom;
+  std::string entree;
+  bool ecritArticles;
+};
+const Interface INTERFACES[] = {
+    {"client", "2\n7\n0\n100\n50\n2\n9\n0\n", false},
+    {"responsable", "1\npanier2026\n1\n4\n12\n", true},
+};
+
+// The warning the damage calls for, none about a table read whole; for random bytes, whether the
+// program warned decides what follows. Whether the damaged table is to be kept as it was.
+bool verifierAvertissements(Bilan& bilan, const std::string& ou, const Cas& k, const std::string& chemin,
+                            const Fin& f) {
+  const std::string attenduAvert = avertissement(k.attendu, chemin);
+  bool garde = k.attendu != Attendu::Entier;
+  if (k.attendu == Attendu::Inconnu) {
+    garde = contient(f.erreur, "Attention : le fichier " + chemin) || contient(f.erreur, "Tableau plein");
+  } else if (!attenduAvert.empty() && !contient(f.erreur, attenduAvert)) {
+    bilan.echec(ou + " : pas d'avertissement « " + montrer(attenduAvert) + " » : " + montrer(f.erreur));
+  }
+  if (k.attendu == Attendu::Entier && !f.erreur.empty()) bilan.echec(ou + " : message inattendu " + montrer(f.erreur));
+  return garde;
+}
+
+// The manager is told which tables were saved: exactly those not kept back.
+void verifierConfirmations(Bilan& bilan, const std::string& ou, const std::string& chemin, bool garde, const Fin& f) {
+  const bool articlesEcrits = chemin != "donnee/articles.txt" || !garde;
+  const bool clientsEcrits = chemin != "donnee/client.txt" || !garde;
+  if (contient(f.sortie, "Sauvegarde des articles effectuée.\n") != articlesEcrits ||
+      contient(f.sortie, "Sauvegarde des clients effectuée.\n") != clientsEcrits) {
+    bilan.echec(ou + " : confirmations de sauvegarde fausses : " +
+                montrer(f.sortie.substr(f.sortie.size() > 120 ? f.sortie.size() - 120 : 0)));
+  }
+}
+
+// One table damaged, one interface run over it: a damage must never cost the user the table it
+// hides, nor the other table its save.
+void tableAbimee(const std::string& programme, Bilan& bilan, const Fichier& abime, const Fichier& autreFichier,
+                 const Cas& k, const Interface& inter) {
+  const std::string ou = std::string(inter.nom) + ", " + abime.chemin + " : " + k.nom;
+  std::map<std::string, std::string> donnees = {{autreFichier.chemin, autreFichier.sain}, {"donnee/mdp.txt", MDP}};
+  if (k.contenu != "<dossier>") donnees[abime.chemin] = k.contenu;
+  Dossier d(donnees);
+  if (k.contenu == "<dossier>") fs::create_directory(d.chemin() / abime.chemin);
+  const auto avant = contenuDonnees(d.chemin());
+  const ino_t inodeAvant = inode(d.chemin() / abime.chemin);
+
+  const Fin f = lancer(programme, d.chemin(), inter.entree, 10, true);
+  if (f.tue || f.signal != 0) {
+    bilan.echec(ou + " : " +
+                (f.tue ? "toujours en cours après 10 s" : "tué par le signal " + std::to_string(f.signal)));
+    return;
+  }
+  // Without a readable client table no client number is accepted: the session waits for one
+  // until the input ends.
+  const bool sansClient =
+      abime.chemin == "donnee/client.txt" && k.attendu == Attendu::Illisible && std::string(inter.nom) == "client";
+  if (f.statut != (sansClient ? 1 : 0)) {
+    bilan.echec(ou + " : statut " + std::to_string(f.statut) + " ; " + montrer(f.erreur));
+    return;
+  }
+  const auto apres = contenuDonnees(d.chemin());
+  const bool garde = verifierAvertissements(bilan, ou, k, abime.chemin, f);
+
+  const bool ecrit = abime.chemin == "donnee/client.txt" || inter.ecritArticles;
+  const bool remplace = inode(d.chemin() / abime.chemin) != inodeAvant;
+  if (garde || !ecrit) {
+    if (apres.at(abime.chemin) != avant.at(abime.chemin) || remplace) bilan.echec(ou + " : le fichier abîmé a changé");
+  } else if (!remplace) {
+    bilan.echec(ou + " : le fichier lu en entier n'a pas été réécrit");
+  }
+  if (garde && ecrit && !sansClient && !contient(f.erreur, nonReecrit(abime.chemin))) {
+    bilan.echec(ou + " : pas d'avis « non réécrit » : " + montrer(f.erreur));
+  }
+  if (!garde && contient(f.erreur, nonReecrit(abime.chemin))) bilan.echec(ou + " : avis « non réécrit » en trop");
+  // The other file is saved as usual (by the interface that writes it).
+  const bool autreEcrit = autreFichier.chemin == "donnee/client.txt" || inter.ecritArticles;
+  if (!sansClient && autreEcrit && apres.at(autreFichier.chemin) == autreFichier.sain) {
+    bilan.echec(ou + " : " + autreFichier.chemin + " n'a pas été sauvegardé");
+  }
+  if (std::string(inter.nom) == "responsable") verifierConfirmations(bilan, ou, abime.chemin, garde, f);
+  if (!sansClient && !contient(f.sortie, "Au revoir !\n")) bilan.echec(ou + " : pas de « Au revoir ! »");
+  for (const auto& [nom, texte] : apres) {
+    if (!avant.count(nom)) bilan.echec(ou + " : fichier en trop " + nom);
+  }
+}
+
+// The damages of the password file.
+const struct {
+  const char* nom;
+  std::string contenu;
+} MDPS[] = {
+    {"vide", ""},
+    {"un mot sans décalage", "sdqlhu2026"},
+    {"décalage trop grand", "sdqlhu2026 99999999999"},
+    {"octets binaires", octets("\0\xff\x01 \x80")},
+    {"10 Mo d'un seul mot", std::string(10u << 20, 'q') + " 3"},
+    {"un dossier", "<dossier>"},
+};
+
+// The password file damaged: the login fails or refuses, the program ends normally, the file
+// stays. A damaged password must never let anyone in, nor be lost.
+void motDePasseAbime(const std::string& programme, Bilan& bilan, const char* nomDommage, const std::string& contenu) {
+  const std::string ou = std::string("mot de passe : ") + nomDommage;
+  std::map<std::string, std::string> donnees = {{"donnee/articles.txt", ARTICLES_SAIN},
+                                                {"donnee/client.txt", CLIENTS_SAIN}};
+  if (contenu != "<dossier>") donnees["donnee/mdp.txt"] = contenu;
+  Dossier d(donnees);
+  if (contenu == "<dossier>") fs::create_directory(d.chemin() / "donnee/mdp.txt");
+  const auto avant = contenuDonnees(d.chemin());
+  const Fin f = lancer(programme, d.chemin(), "1\npanier2026\n12\n", 10, true);
+  if (f.tue || f.signal != 0 || f.statut != 0) {
+    bilan.echec(ou + " : fin anormale (statut " + std::to_string(f.statut) + ", signal " + std::to_string(f.signal) +
+                ")");
+  } else if (!contient(f.sortie, "Problème ouverture fichier") && !contient(f.sortie, "Mot de passe incorrect")) {
+    bilan.echec(ou + " : la connexion n'est pas refusée : " +
+                montrer(f.sortie.substr(f.sortie.size() > 200 ? f.sortie.size() - 200 : 0)));
+  }
+  if (contenuDonnees(d.chemin()) != avant) bilan.echec(ou + " : donnee/ a changé");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,127 +244,18 @@ int main(int argc, char** argv) {
   const std::string programme = fs::absolute(argv[1]).string();
   Bilan bilan;
   int executions = 0;
-
-  struct Fichier {
-    std::string chemin, sain, premiere, autre, motNombre;
-  };
-  const Fichier fichiers[] = {
-      {"donnee/articles.txt", ARTICLES_SAIN, "\t 101\t  9.00\t 9.50\t 3.20\n", "\t 5\t  1.00\t 1.00\t 1.00\n", "5"},
-      {"donnee/client.txt", CLIENTS_SAIN, "7 4.50 0\n", "8 1.00 0\n", "8 0"},
-  };
-  // The client quits at once; the manager lists both tables and quits.
-  const struct {
-    const char* nom;
-    std::string entree;
-    bool ecritArticles;
-  } interfaces[] = {
-      {"client", "2\n7\n0\n100\n50\n2\n9\n0\n", false},
-      {"responsable", "1\npanier2026\n1\n4\n12\n", true},
-  };
-
-  for (const Fichier& abime : fichiers) {
-    const Fichier& autreFichier = &abime == &fichiers[0] ? fichiers[1] : fichiers[0];
+  for (const Fichier& abime : FICHIERS) {
+    const Fichier& autreFichier = &abime == &FICHIERS[0] ? FICHIERS[1] : FICHIERS[0];
     for (const Cas& k : dommages(abime.premiere, abime.autre, abime.motNombre)) {
-      for (const auto& inter : interfaces) {
-        const std::string ou = std::string(inter.nom) + ", " + abime.chemin + " : " + k.nom;
-        std::map<std::string, std::string> donnees = {{autreFichier.chemin, autreFichier.sain},
-                                                      {"donnee/mdp.txt", MDP}};
-        if (k.contenu != "<dossier>") donnees[abime.chemin] = k.contenu;
-        Dossier d(donnees);
-        if (k.contenu == "<dossier>") fs::create_directory(d.chemin() / abime.chemin);
-        const auto avant = contenuDonnees(d.chemin());
-        const ino_t inodeAvant = inode(d.chemin() / abime.chemin);
-
-        const Fin f = lancer(programme, d.chemin(), inter.entree, 10, true);
+      for (const Interface& inter : INTERFACES) {
+        tableAbimee(programme, bilan, abime, autreFichier, k, inter);
         ++executions;
-        if (f.tue || f.signal != 0) {
-          bilan.echec(ou + " : " +
-                      (f.tue ? "toujours en cours après 10 s" : "tué par le signal " + std::to_string(f.signal)));
-          continue;
-        }
-        // Without a readable client table no client number is accepted: the session waits for one
-        // until the input ends.
-        const bool sansClient = abime.chemin == "donnee/client.txt" && k.attendu == Attendu::Illisible &&
-                                std::string(inter.nom) == "client";
-        if (f.statut != (sansClient ? 1 : 0)) {
-          bilan.echec(ou + " : statut " + std::to_string(f.statut) + " ; " + montrer(f.erreur));
-          continue;
-        }
-        const auto apres = contenuDonnees(d.chemin());
-        const std::string attenduAvert = avertissement(k.attendu, abime.chemin);
-        bool garde = k.attendu != Attendu::Entier;
-        if (k.attendu == Attendu::Inconnu) {
-          garde = contient(f.erreur, "Attention : le fichier " + abime.chemin) || contient(f.erreur, "Tableau plein");
-        } else if (!attenduAvert.empty() && !contient(f.erreur, attenduAvert)) {
-          bilan.echec(ou + " : pas d'avertissement « " + montrer(attenduAvert) + " » : " + montrer(f.erreur));
-        }
-        if (k.attendu == Attendu::Entier && !f.erreur.empty())
-          bilan.echec(ou + " : message inattendu " + montrer(f.erreur));
-
-        const bool ecrit = abime.chemin == "donnee/client.txt" || inter.ecritArticles;
-        const bool remplace = inode(d.chemin() / abime.chemin) != inodeAvant;
-        if (garde || !ecrit) {
-          if (apres.at(abime.chemin) != avant.at(abime.chemin) || remplace)
-            bilan.echec(ou + " : le fichier abîmé a changé");
-        } else if (!remplace) {
-          bilan.echec(ou + " : le fichier lu en entier n'a pas été réécrit");
-        }
-        if (garde && ecrit && !sansClient && !contient(f.erreur, nonReecrit(abime.chemin))) {
-          bilan.echec(ou + " : pas d'avis « non réécrit » : " + montrer(f.erreur));
-        }
-        if (!garde && contient(f.erreur, nonReecrit(abime.chemin))) bilan.echec(ou + " : avis « non réécrit » en trop");
-        // The other file is saved as usual (by the interface that writes it).
-        const bool autreEcrit = autreFichier.chemin == "donnee/client.txt" || inter.ecritArticles;
-        if (!sansClient && autreEcrit && apres.at(autreFichier.chemin) == autreFichier.sain) {
-          bilan.echec(ou + " : " + autreFichier.chemin + " n'a pas été sauvegardé");
-        }
-        if (std::string(inter.nom) == "responsable") {
-          const bool articlesEcrits = abime.chemin != "donnee/articles.txt" || !garde;
-          const bool clientsEcrits = abime.chemin != "donnee/client.txt" || !garde;
-          if (contient(f.sortie, "Sauvegarde des articles effectuée.\n") != articlesEcrits ||
-              contient(f.sortie, "Sauvegarde des clients effectuée.\n") != clientsEcrits) {
-            bilan.echec(ou + " : confirmations de sauvegarde fausses : " +
-                        montrer(f.sortie.substr(f.sortie.size() > 120 ? f.sortie.size() - 120 : 0)));
-          }
-        }
-        if (!sansClient && !contient(f.sortie, "Au revoir !\n")) bilan.echec(ou + " : pas de « Au revoir ! »");
-        for (const auto& [nom, texte] : apres) {
-          if (!avant.count(nom)) bilan.echec(ou + " : fichier en trop " + nom);
-        }
       }
     }
   }
-
-  // The password file damaged: the login fails or refuses, the program ends normally, the file stays.
-  const struct {
-    const char* nom;
-    std::string contenu;
-  } mdps[] = {
-      {"vide", ""},
-      {"un mot sans décalage", "sdqlhu2026"},
-      {"décalage trop grand", "sdqlhu2026 99999999999"},
-      {"octets binaires", octets("\0\xff\x01 \x80")},
-      {"10 Mo d'un seul mot", std::string(10u << 20, 'q') + " 3"},
-      {"un dossier", "<dossier>"},
-  };
-  for (const auto& m : mdps) {
-    const std::string ou = std::string("mot de passe : ") + m.nom;
-    std::map<std::string, std::string> donnees = {{"donnee/articles.txt", ARTICLES_SAIN},
-                                                  {"donnee/client.txt", CLIENTS_SAIN}};
-    if (m.contenu != "<dossier>") donnees["donnee/mdp.txt"] = m.contenu;
-    Dossier d(donnees);
-    if (m.contenu == "<dossier>") fs::create_directory(d.chemin() / "donnee/mdp.txt");
-    const auto avant = contenuDonnees(d.chemin());
-    const Fin f = lancer(programme, d.chemin(), "1\npanier2026\n12\n", 10, true);
+  for (const auto& m : MDPS) {
+    motDePasseAbime(programme, bilan, m.nom, m.contenu);
     ++executions;
-    if (f.tue || f.signal != 0 || f.statut != 0) {
-      bilan.echec(ou + " : fin anormale (statut " + std::to_string(f.statut) + ", signal " + std::to_string(f.signal) +
-                  ")");
-    } else if (!contient(f.sortie, "Problème ouverture fichier") && !contient(f.sortie, "Mot de passe incorrect")) {
-      bilan.echec(ou + " : la connexion n'est pas refusée : " +
-                  montrer(f.sortie.substr(f.sortie.size() > 200 ? f.sortie.size() - 200 : 0)));
-    }
-    if (contenuDonnees(d.chemin()) != avant) bilan.echec(ou + " : donnee/ a changé");
   }
   return bilan.fin("fichiers de données abîmés : " + std::to_string(executions) + " exécutions");
 }

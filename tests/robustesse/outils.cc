@@ -325,6 +325,10 @@ std::string clientsPleins() {
   return t;
 }
 
+std::map<std::string, std::string> donneesPleines() {
+  return {{"donnee/articles.txt", articlesPleins()}, {"donnee/client.txt", clientsPleins()}, {"donnee/mdp.txt", MDP}};
+}
+
 void Bilan::echec(const std::string& quoi) {
   ++echecs_;
   if (echecs_ <= 30) std::cerr << "ÉCHEC : " << quoi << "\n";

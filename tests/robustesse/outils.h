@@ -80,6 +80,8 @@ std::string lire(const fs::path& chemin);
 std::string articlesPleins();
 std::string clientsPleins();
 inline const char* const MDP = "sdqlhu2026 3";
+// The whole donnee/ of a full shop: both full tables and that password.
+std::map<std::string, std::string> donneesPleines();
 
 // Counts failures and prints them; the driver's exit status.
 class Bilan {

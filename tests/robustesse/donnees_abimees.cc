@@ -94,8 +94,6 @@ std::string nonReecrit(const std::string& fichier) {
   return "Le fichier " + fichier + " n'a pas été réécrit : il n'avait pas été lu en entier.\n";
 }
 
-bool contient(const std::string& t, const std::string& m) { return t.find(m) != std::string::npos; }
-
 // The file's inode: a save replaces the file with a new one, so a file left alone keeps its inode.
 ino_t inode(const fs::path& p) {
   struct stat st {};

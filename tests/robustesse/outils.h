@@ -150,6 +150,9 @@ std::string octets(const char (&t)[N]) {
   return std::string(t, N - 1);
 }
 
+// Whether `m` is somewhere in `t`.
+inline bool contient(const std::string& t, const std::string& m) { return t.find(m) != std::string::npos; }
+
 // Shows a text with its control bytes escaped, cut to `max` bytes.
 std::string montrer(const std::string& t, std::size_t max = 300);
 

@@ -55,6 +55,96 @@ std::vector<Session> sessions() {
   return {client, budget, resp};
 }
 
+// A session's input in one text, with where each answer starts and ends in it.
+struct Entree {
+  std::string texte;
+  std::vector<std::size_t> debuts, fins;
+};
+
+Entree assembler(const Session& s) {
+  Entree e;
+  for (const Reponse& r : s.reponses) {
+    e.debuts.push_back(e.texte.size());
+    e.texte += r.texte;
+    e.fins.push_back(e.texte.size());
+    e.texte += "\n";
+  }
+  return e;
+}
+
+// The files after the whole session, as reference: what a cut after the last answer must leave,
+// and the password a cut after its change must keep.
+struct Finales {
+  std::map<std::string, std::string> fichiers;
+  std::string mdpNouveau;
+};
+
+Finales sessionEntiere(const std::string& programme, Bilan& bilan, const Session& s, const Entree& e) {
+  Dossier d(DONNEES);
+  const Fin f = lancer(programme, d.chemin(), e.texte, 5);
+  if (f.statut != 0)
+    bilan.echec(std::string(s.nom) + " : la session entière finit avec le statut " + std::to_string(f.statut) + " : " +
+                montrer(f.erreur));
+  Finales r{contenuDonnees(d.chemin()), ""};
+  r.mdpNouveau = r.fichiers["donnee/mdp.txt"];
+  return r;
+}
+
+// Reports every file of `obtenus` that differs from `attendus`, and every one missing.
+void verifierDonnees(Bilan& bilan, const std::string& ou, const std::map<std::string, std::string>& obtenus,
+                     const std::map<std::string, std::string>& attendus) {
+  if (obtenus == attendus) return;
+  for (const auto& [nom, texte] : obtenus) {
+    auto a = attendus.find(nom);
+    if (a == attendus.end())
+      bilan.echec(ou + " : fichier en trop " + nom);
+    else if (a->second != texte)
+      bilan.echec(ou + " : " + nom + " a changé : " + montrer(texte, 120));
+  }
+  for (const auto& [nom, texte] : attendus) {
+    if (!obtenus.count(nom)) bilan.echec(ou + " : " + nom + " a disparu");
+  }
+}
+
+// The input of `s` cut after `k` bytes: a closed console must end the program at once, without
+// touching what the user did not finish.
+void coupure(const std::string& programme, Bilan& bilan, Dossier& d, const Session& s, const Entree& e,
+             const Finales& finales, std::size_t k) {
+  d.remettre(DONNEES);
+  const Fin f = lancer(programme, d.chemin(), e.texte.substr(0, k), 5);
+  const std::string ou = std::string(s.nom) + ", entrée coupée après " + std::to_string(k) + " octets (…" +
+                         montrer(e.texte.substr(k > 20 ? k - 20 : 0, k > 20 ? 20 : k)) + ")";
+
+  // What this cut should give.
+  int statut = 0;
+  bool mdpChange = false;
+  for (std::size_t i = 0; i < s.reponses.size(); ++i) {
+    if (k <= e.debuts[i]) {
+      statut = 1;
+      break;
+    }
+    if (k < e.fins[i]) {
+      statut = s.reponses[i].statutSiCoupee;
+      break;
+    }
+    mdpChange = mdpChange || s.reponses[i].ecritMdp;
+  }
+  std::map<std::string, std::string> attendus = DONNEES;
+  if (k >= e.fins.back()) attendus = finales.fichiers;                            // the whole session
+  if (statut == 1 && mdpChange) attendus["donnee/mdp.txt"] = finales.mdpNouveau;  // saved before the cut
+
+  if (f.tue || f.signal != 0) {
+    bilan.echec(ou + " : " + (f.tue ? "toujours en cours après 5 s" : "tué par le signal " + std::to_string(f.signal)));
+    return;
+  }
+  if (f.secondes > 1.0) bilan.echec(ou + " : " + std::to_string(f.secondes) + " s pour finir");
+  if (f.statut != statut) {
+    bilan.echec(ou + " : statut " + std::to_string(f.statut) + " au lieu de " + std::to_string(statut) + " ; " +
+                montrer(f.erreur.substr(f.erreur.size() > 200 ? f.erreur.size() - 200 : 0)));
+  }
+  verifierDonnees(bilan, ou, contenuDonnees(d.chemin()), attendus);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,76 +156,12 @@ int main(int argc, char** argv) {
   Bilan bilan;
   int executions = 0;
   for (const Session& s : sessions()) {
-    std::string entree;
-    std::vector<std::size_t> debuts, fins;
-    for (const Reponse& r : s.reponses) {
-      debuts.push_back(entree.size());
-      entree += r.texte;
-      fins.push_back(entree.size());
-      entree += "\n";
-    }
-    // The files after the whole session, as reference.
-    std::map<std::string, std::string> finales;
-    std::string mdpNouveau;
-    {
-      Dossier d(DONNEES);
-      const Fin f = lancer(programme, d.chemin(), entree, 5);
-      if (f.statut != 0)
-        bilan.echec(std::string(s.nom) + " : la session entière finit avec le statut " + std::to_string(f.statut) +
-                    " : " + montrer(f.erreur));
-      finales = contenuDonnees(d.chemin());
-      mdpNouveau = finales["donnee/mdp.txt"];
-    }
-
+    const Entree e = assembler(s);
+    const Finales finales = sessionEntiere(programme, bilan, s, e);
     Dossier d(DONNEES);
-    for (std::size_t k = 0; k <= entree.size(); ++k) {
-      d.remettre(DONNEES);
-      const Fin f = lancer(programme, d.chemin(), entree.substr(0, k), 5);
+    for (std::size_t k = 0; k <= e.texte.size(); ++k) {
+      coupure(programme, bilan, d, s, e, finales, k);
       ++executions;
-      const std::string ou = std::string(s.nom) + ", entrée coupée après " + std::to_string(k) + " octets (…" +
-                             montrer(entree.substr(k > 20 ? k - 20 : 0, k > 20 ? 20 : k)) + ")";
-
-      // What this cut should give.
-      int statut = 0;
-      bool mdpChange = false;
-      for (std::size_t i = 0; i < s.reponses.size(); ++i) {
-        if (k <= debuts[i]) {
-          statut = 1;
-          break;
-        }
-        if (k < fins[i]) {
-          statut = s.reponses[i].statutSiCoupee;
-          break;
-        }
-        mdpChange = mdpChange || s.reponses[i].ecritMdp;
-      }
-      std::map<std::string, std::string> attendus = DONNEES;
-      if (k >= fins.back()) attendus = finales;                               // the whole session
-      if (statut == 1 && mdpChange) attendus["donnee/mdp.txt"] = mdpNouveau;  // saved before the cut
-
-      if (f.tue || f.signal != 0) {
-        bilan.echec(ou + " : " +
-                    (f.tue ? "toujours en cours après 5 s" : "tué par le signal " + std::to_string(f.signal)));
-        continue;
-      }
-      if (f.secondes > 1.0) bilan.echec(ou + " : " + std::to_string(f.secondes) + " s pour finir");
-      if (f.statut != statut) {
-        bilan.echec(ou + " : statut " + std::to_string(f.statut) + " au lieu de " + std::to_string(statut) + " ; " +
-                    montrer(f.erreur.substr(f.erreur.size() > 200 ? f.erreur.size() - 200 : 0)));
-      }
-      const auto obtenus = contenuDonnees(d.chemin());
-      if (obtenus != attendus) {
-        for (const auto& [nom, texte] : obtenus) {
-          auto a = attendus.find(nom);
-          if (a == attendus.end())
-            bilan.echec(ou + " : fichier en trop " + nom);
-          else if (a->second != texte)
-            bilan.echec(ou + " : " + nom + " a changé : " + montrer(texte, 120));
-        }
-        for (const auto& [nom, texte] : attendus) {
-          if (!obtenus.count(nom)) bilan.echec(ou + " : " + nom + " a disparu");
-        }
-      }
     }
   }
   return bilan.fin("coupures de l'entrée : " + std::to_string(executions) + " exécutions");

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "outils/processus.h"
 
@@ -82,6 +83,24 @@ std::string clientsPleins();
 inline const char* const MDP = "sdqlhu2026 3";
 // The whole donnee/ of a full shop: both full tables and that password.
 std::map<std::string, std::string> donneesPleines();
+
+// The small shop of the runs on hostile answers, and the answers that take each interface to its
+// menu and out of it.
+namespace petiteBoutique {
+inline const std::map<std::string, std::string> DONNEES = {
+    {"donnee/articles.txt", "\t 101\t  9.00\t 9.50\t 3.20\n"},
+    {"donnee/client.txt", "7 4.50 0\n1 12.40 0\n"},
+    {"donnee/mdp.txt", MDP},
+};
+// Client 7 sets up without a budget; the session then quits answering 0 to the deduction.
+inline const std::string CLIENT = "2\n7\n0\n1\n1\n";
+inline const std::string QUITTER_CLIENT = "9\n0\n";
+inline const std::string RESP = "1\npanier2026\n";
+// The data files a run must leave as they were.
+inline const std::vector<std::string> TOUS = {"donnee/articles.txt", "donnee/client.txt", "donnee/mdp.txt"};
+inline const std::vector<std::string> SAUF_CLIENTS = {"donnee/articles.txt", "donnee/mdp.txt"};
+inline const std::vector<std::string> MDP_SEUL = {"donnee/mdp.txt"};
+}  // namespace petiteBoutique
 
 // Counts failures and prints them; the driver's exit status.
 class Bilan {

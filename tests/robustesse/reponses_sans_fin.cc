@@ -14,24 +14,11 @@
 #include "outils.h"
 
 using namespace robustesse;
+using namespace robustesse::petiteBoutique;
 
 namespace {
 
 const std::uint64_t UN_GIO = std::uint64_t{1} << 30;
-
-// Client 7 sets up without a budget; the session then quits answering 0 to the deduction.
-const std::string CLIENT = "2\n7\n0\n1\n1\n";
-const std::string QUITTER_CLIENT = "9\n0\n";
-const std::string RESP = "1\npanier2026\n";
-
-const std::map<std::string, std::string> DONNEES = {
-    {"donnee/articles.txt", "\t 101\t  9.00\t 9.50\t 3.20\n"},
-    {"donnee/client.txt", "7 4.50 0\n1 12.40 0\n"},
-    {"donnee/mdp.txt", MDP},
-};
-const std::vector<std::string> TOUS = {"donnee/articles.txt", "donnee/client.txt", "donnee/mdp.txt"};
-const std::vector<std::string> SAUF_CLIENTS = {"donnee/articles.txt", "donnee/mdp.txt"};
-const std::vector<std::string> MDP_SEUL = {"donnee/mdp.txt"};
 
 struct Cas {
   std::string nom;
@@ -61,6 +48,86 @@ const std::vector<Cas> CAS = {
      SAUF_CLIENTS},
 };
 
+// The bounds every run must keep.
+struct Bornes {
+  double secondes;
+  long memoireKo;
+};
+
+// One endless answer: however much the user types, the program must neither run out of memory
+// nor hang, and must still end as it would on a short answer.
+void reponseSansFin(const std::string& programme, Bilan& bilan, const Cas& k, const Bornes& b) {
+  Dossier d(DONNEES);
+  const Fin f = lancerFlux(programme, d.chemin(), k.entree, b.secondes, true);
+  const std::string& ou = k.nom;
+  std::cout << ou << " : " << f.rssMaxKo / 1024 << " Mo au plus fort, " << f.secondes << " s\n";
+  if (f.tue) {
+    bilan.echec(ou + " : toujours en cours après " + std::to_string(b.secondes) + " s");
+    return;
+  }
+  if (f.signal != 0) {
+    bilan.echec(ou + " : tué par le signal " + std::to_string(f.signal) + " : " + montrer(f.erreur));
+    return;
+  }
+  if (f.statut != 0) bilan.echec(ou + " : statut " + std::to_string(f.statut) + " : " + montrer(f.erreur));
+  if (f.rssMaxKo > b.memoireKo) bilan.echec(ou + " : " + std::to_string(f.rssMaxKo / 1024) + " Mo au plus fort");
+  if (f.sortie.find(k.dansSortie) == std::string::npos) {
+    bilan.echec(ou + " : « " + k.dansSortie + " » n'est pas sur la sortie : " +
+                montrer(f.sortie.substr(f.sortie.size() > 200 ? f.sortie.size() - 200 : 0)));
+  }
+  if (f.erreur.find(k.dansErreur) == std::string::npos) {
+    bilan.echec(ou + " : « " + k.dansErreur + " » n'est pas sur l'erreur : " + montrer(f.erreur.substr(0, 200)));
+  }
+  const auto apres = contenuDonnees(d.chemin());
+  for (const auto& nom : k.intacts) {
+    if (apres.count(nom) == 0 || apres.at(nom) != DONNEES.at(nom)) bilan.echec(ou + " : " + nom + " a changé");
+  }
+  for (const auto& [nom, texte] : apres) {
+    if (!DONNEES.count(nom)) bilan.echec(ou + " : fichier en trop " + nom);
+  }
+}
+
+// A password file far larger than any password.
+struct Enorme {
+  std::string nom;
+  std::string contenu;
+  std::uint64_t taille;  // the file is then extended (sparse) to this size
+  long memoire;          // the limit of the data segment, or 0
+};
+
+// With 8 MiB left for data, a 16 MiB word; then a sparse gibibyte of NUL bytes, within a second.
+std::vector<Enorme> enormes(bool sanitiseurs) {
+  std::vector<Enorme> e = {{"fichier de mot de passe de 16 Mio", std::string(16u << 20, 'a') + " 3", 0, 8l << 20},
+                           {"fichier de mot de passe creux d'1 Gio", "", UN_GIO, 0}};
+  // A build with AddressSanitizer needs memory of its own far beyond any limit.
+  if (sanitiseurs) e.erase(e.begin());
+  return e;
+}
+
+// Only the start of a password file is read, so the login refuses a huge one at once ("Problème
+// ouverture fichier"), in the memory of any other session: a damaged file must not bring the
+// shop's machine down.
+void motDePasseEnorme(const std::string& programme, Bilan& bilan, const Enorme& e, const Bornes& b) {
+  auto donnees = DONNEES;
+  donnees["donnee/mdp.txt"] = e.contenu;
+  Dossier d(donnees);
+  if (e.taille != 0) fs::resize_file(d.chemin() / "donnee/mdp.txt", e.taille);
+  const Fin f = lancerFlux(programme, d.chemin(), {"1\npanier2026\n", "", 0, ""}, 1.0, true,
+                           e.memoire != 0 ? std::optional<long>(e.memoire) : std::nullopt);
+  const std::string& ou = e.nom;
+  std::cout << ou << " : " << f.rssMaxKo / 1024 << " Mo au plus fort, " << f.secondes << " s\n";
+  if (f.tue || f.signal != 0) {
+    bilan.echec(ou + " : arrêté (signal " + std::to_string(f.signal) + ") : " + montrer(f.erreur));
+    return;
+  }
+  if (f.statut != 0 || f.sortie.find("\t Problème ouverture fichier !\n") == std::string::npos) {
+    bilan.echec(ou + " : statut " + std::to_string(f.statut) + " : " + montrer(f.sortie.substr(0, 300)) +
+                montrer(f.erreur));
+  }
+  if (f.rssMaxKo > b.memoireKo) bilan.echec(ou + " : " + std::to_string(f.rssMaxKo / 1024) + " Mo au plus fort");
+  if (e.taille == 0 && contenuDonnees(d.chemin()) != donnees) bilan.echec(ou + " : un fichier a changé");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,70 +140,9 @@ int main(int argc, char** argv) {
   mesurerAvec(argv[2]);
   const long memoireKo = std::stol(argv[3]) * 1024;
   const double secondes = std::stod(argv[4]);
+  const Bornes bornes{secondes, memoireKo};
   Bilan bilan;
-  for (const Cas& k : CAS) {
-    Dossier d(DONNEES);
-    const Fin f = lancerFlux(programme, d.chemin(), k.entree, secondes, true);
-    const std::string& ou = k.nom;
-    std::cout << ou << " : " << f.rssMaxKo / 1024 << " Mo au plus fort, " << f.secondes << " s\n";
-    if (f.tue) {
-      bilan.echec(ou + " : toujours en cours après " + std::to_string(secondes) + " s");
-      continue;
-    }
-    if (f.signal != 0) {
-      bilan.echec(ou + " : tué par le signal " + std::to_string(f.signal) + " : " + montrer(f.erreur));
-      continue;
-    }
-    if (f.statut != 0) bilan.echec(ou + " : statut " + std::to_string(f.statut) + " : " + montrer(f.erreur));
-    if (f.rssMaxKo > memoireKo) bilan.echec(ou + " : " + std::to_string(f.rssMaxKo / 1024) + " Mo au plus fort");
-    if (f.sortie.find(k.dansSortie) == std::string::npos) {
-      bilan.echec(ou + " : « " + k.dansSortie + " » n'est pas sur la sortie : " +
-                  montrer(f.sortie.substr(f.sortie.size() > 200 ? f.sortie.size() - 200 : 0)));
-    }
-    if (f.erreur.find(k.dansErreur) == std::string::npos) {
-      bilan.echec(ou + " : « " + k.dansErreur + " » n'est pas sur l'erreur : " + montrer(f.erreur.substr(0, 200)));
-    }
-    const auto apres = contenuDonnees(d.chemin());
-    for (const auto& nom : k.intacts) {
-      if (apres.count(nom) == 0 || apres.at(nom) != DONNEES.at(nom)) bilan.echec(ou + " : " + nom + " a changé");
-    }
-    for (const auto& [nom, texte] : apres) {
-      if (!DONNEES.count(nom)) bilan.echec(ou + " : fichier en trop " + nom);
-    }
-  }
-
-  // A password file far larger than any password: only its start is read, so the login refuses it
-  // at once ("Problème ouverture fichier"), in the memory of any other session. With 8 MiB left
-  // for data, a 16 MiB word; then a sparse gibibyte of NUL bytes, within a second.
-  struct Enorme {
-    std::string nom;
-    std::string contenu;
-    std::uint64_t taille;  // the file is then extended (sparse) to this size
-    long memoire;          // the limit of the data segment, or 0
-  };
-  std::vector<Enorme> enormes = {{"fichier de mot de passe de 16 Mio", std::string(16u << 20, 'a') + " 3", 0, 8l << 20},
-                                 {"fichier de mot de passe creux d'1 Gio", "", UN_GIO, 0}};
-  // A build with AddressSanitizer needs memory of its own far beyond any limit.
-  if (sanitiseurs) enormes.erase(enormes.begin());
-  for (const Enorme& e : enormes) {
-    auto donnees = DONNEES;
-    donnees["donnee/mdp.txt"] = e.contenu;
-    Dossier d(donnees);
-    if (e.taille != 0) fs::resize_file(d.chemin() / "donnee/mdp.txt", e.taille);
-    const Fin f = lancerFlux(programme, d.chemin(), {"1\npanier2026\n", "", 0, ""}, 1.0, true,
-                             e.memoire != 0 ? std::optional<long>(e.memoire) : std::nullopt);
-    const std::string& ou = e.nom;
-    std::cout << ou << " : " << f.rssMaxKo / 1024 << " Mo au plus fort, " << f.secondes << " s\n";
-    if (f.tue || f.signal != 0) {
-      bilan.echec(ou + " : arrêté (signal " + std::to_string(f.signal) + ") : " + montrer(f.erreur));
-      continue;
-    }
-    if (f.statut != 0 || f.sortie.find("\t Problème ouverture fichier !\n") == std::string::npos) {
-      bilan.echec(ou + " : statut " + std::to_string(f.statut) + " : " + montrer(f.sortie.substr(0, 300)) +
-                  montrer(f.erreur));
-    }
-    if (f.rssMaxKo > memoireKo) bilan.echec(ou + " : " + std::to_string(f.rssMaxKo / 1024) + " Mo au plus fort");
-    if (e.taille == 0 && contenuDonnees(d.chemin()) != donnees) bilan.echec(ou + " : un fichier a changé");
-  }
+  for (const Cas& k : CAS) reponseSansFin(programme, bilan, k, bornes);
+  for (const Enorme& e : enormes(sanitiseurs)) motDePasseEnorme(programme, bilan, e, bornes);
   return bilan.fin("réponses sans fin");
 }

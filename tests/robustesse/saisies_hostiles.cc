@@ -11,6 +11,7 @@
 #include "outils.h"
 
 using namespace robustesse;
+using namespace robustesse::petiteBoutique;
 
 namespace {
 
@@ -25,17 +26,6 @@ const std::size_t UN_MO = 1u << 20;
 const std::string CHIFFRES = std::string(UN_MO, '7');
 const std::string MOT = std::string(UN_MO, 'a');
 
-// Client 7 sets up without a budget; the whole session then quits answering 0 to the deduction.
-const std::string CLIENT = "2\n7\n0\n1\n1\n";
-const std::string QUITTER_CLIENT = "9\n0\n";
-const std::string RESP = "1\npanier2026\n";
-
-const std::map<std::string, std::string> DONNEES = {
-    {"donnee/articles.txt", "\t 101\t  9.00\t 9.50\t 3.20\n"},
-    {"donnee/client.txt", "7 4.50 0\n1 12.40 0\n"},
-    {"donnee/mdp.txt", MDP},
-};
-
 struct Cas {
   std::string nom;
   std::string entree;
@@ -44,10 +34,6 @@ struct Cas {
   std::string dansErreur;            // a text that must appear on standard error
   std::vector<std::string> intacts;  // data files that must not change
 };
-
-const std::vector<std::string> TOUS = {"donnee/articles.txt", "donnee/client.txt", "donnee/mdp.txt"};
-const std::vector<std::string> SAUF_CLIENTS = {"donnee/articles.txt", "donnee/mdp.txt"};
-const std::vector<std::string> MDP_SEUL = {"donnee/mdp.txt"};
 
 std::vector<Cas> cas() {
   std::vector<Cas> c = {

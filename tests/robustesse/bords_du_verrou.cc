@@ -185,30 +185,6 @@ std::unique_ptr<SessionPilotee> responsable(const fs::path& d, const std::string
 // A new article of unit weight, volume and price 3.
 void ajouterArticle(SessionPilotee& s, std::int32_t ref) { dialogues::ajouterArticle(s, ref, 3, 3, 3); }
 
-bool finitPar(const std::string& texte, const std::string& fin) {
-  return texte.size() >= fin.size() && texte.compare(texte.size() - fin.size(), fin.size(), fin) == 0;
-}
-
-// Checks that a session ended normally, and what it said on standard error.
-void verifierFin(SessionPilotee& s, const std::string& erreurAttendue = "") {
-  const int statut = s.finir();
-  if (statut != 0)
-    bilan.echec(s.nom() + " : statut " + std::to_string(statut) + ", erreur « " + montrer(s.erreur()) + " »");
-  if (!finitPar(s.sortie(), AU_REVOIR)) bilan.echec(s.nom() + " : pas de « Au revoir ! » à la fin");
-  if (s.erreur() != erreurAttendue) {
-    bilan.echec(s.nom() + " : erreur « " + montrer(s.erreur(), 600) + " », attendu « " + montrer(erreurAttendue, 600) +
-                " »");
-  }
-}
-
-void verifierFichier(const std::string& cas, const fs::path& d, const std::string& fichier,
-                     const std::string& attendu) {
-  const std::string obtenu = lire(d / fichier);
-  if (obtenu != attendu) {
-    bilan.echec(cas + " : " + fichier + " « " + montrer(obtenu, 600) + " », attendu « " + montrer(attendu, 600) + " »");
-  }
-}
-
 // donnee/ holds the three files, nothing else (no temporary file left).
 void verifierDossier(const std::string& cas, const fs::path& donnee) {
   std::set<std::string> noms;
@@ -279,8 +255,8 @@ void signauxPendantLesSauvegardes() {
       }
       verifierFinParSignal(cas, *r, sig);
       if (r->sortie().find(SAUVEGARDES) == std::string::npos) bilan.echec(cas + " : sauvegardes non confirmées");
-      verifierFichier(cas, d.chemin(), "donnee/articles.txt", ARTICLES + "\t 30\t  3.00\t 3.00\t 3.00\n");
-      verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 2.00 0\n5 3.00 1\n");
+      verifierFichier(bilan, cas, d.chemin(), "donnee/articles.txt", ARTICLES + "\t 30\t  3.00\t 3.00\t 3.00\n");
+      verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "1 2.00 0\n5 3.00 1\n");
       verifierDossier(cas, d.chemin() / "donnee");
     }
     {
@@ -301,7 +277,7 @@ void signauxPendantLesSauvegardes() {
       auto b = client(d.chemin(), 7, cas + " (b)");
       ajouterLigne(*b, 10, 1);
       passerEnCaisse(*b, "6");
-      verifierFin(*b);
+      verifierFin(bilan, *b);
       c->envoyer("6\n");
       if (canal.annonce(cas)) {
         c->envoyerSignal(sig);
@@ -310,7 +286,7 @@ void signauxPendantLesSauvegardes() {
       verifierFinParSignal(cas, *c, sig);
       const std::string message = cagnotteUtilisee("1.00");
       if (c->erreur() != message) bilan.echec(cas + " : erreur « " + montrer(c->erreur()) + " »");
-      verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n8 1.00 0\n");
+      verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n8 1.00 0\n");
       verifierDossier(cas, d.chemin() / "donnee");
     }
     // The password save held in the rename of its file, or as it takes the lock (the third lock
@@ -328,7 +304,7 @@ void signauxPendantLesSauvegardes() {
         canal.reprendre();
       }
       verifierFinParSignal(cas, *r, sig);
-      verifierFichier(cas, d.chemin(), "donnee/mdp.txt", "Ecffkgu 2");
+      verifierFichier(bilan, cas, d.chemin(), "donnee/mdp.txt", "Ecffkgu 2");
       verifierDossier(cas, d.chemin() / "donnee");
     }
     {
@@ -346,7 +322,7 @@ void signauxPendantLesSauvegardes() {
       if (c->attendre(ROUGE + AVIS_ATTENTE + FIN_ROUGE, 5)) c->envoyerSignal(sig);
       script.lacher();
       verifierFinParSignal(cas, *c, sig);
-      verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n");
+      verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n");
       verifierDossier(cas, d.chemin() / "donnee");
     }
   }
@@ -417,10 +393,10 @@ void arretsEnvoyesPendantLaSauvegarde() {
     auto autre = client(d.chemin(), 8, cas + " (autre session)");
     ajouterLigne(*autre, 10, 1);
     passerEnCaisse(*autre);
-    verifierFin(*autre);
+    verifierFin(bilan, *autre);
     c.envoyerSignal(SIGCONT);
-    verifierFin(c);
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n8 2.00 0\n");
+    verifierFin(bilan, c);
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n8 2.00 0\n");
     verifierDossier(cas, d.chemin() / "donnee");
   }
 }
@@ -674,11 +650,11 @@ void ctrlZSousLeVerrou(const std::string& cas, const std::string& regle, const s
   auto autre = client(d.chemin(), 8, cas + " (autre session)");
   ajouterLigne(*autre, 10, 1);
   passerEnCaisse(*autre);
-  verifierFin(*autre);
+  verifierFin(bilan, *autre);
   t.premierPlan();
   apresFg(t);
   verifierFinAuTerminal(cas, t);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", clientsAttendus);
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", clientsAttendus);
   verifierDossier(cas, d.chemin() / "donnee");
 }
 
@@ -744,7 +720,7 @@ void terminalSuspendu() {
   b->envoyer("9\n");
   b->repondre(DEDUIRE, "1\n");
   b->repondre(MONTANT, "6\n");
-  verifierFin(*b);
+  verifierFin(bilan, *b);
   t.taper("\x13");  // Ctrl-S
   t.taper("6\n");
   // The deduction's save reads the client file again; its refusal comes next, and the save of the
@@ -755,14 +731,14 @@ void terminalSuspendu() {
   auto c = client(d.chemin(), 7, cas + " (c)");
   ajouterLigne(*c, 10, 1);
   passerEnCaisse(*c);
-  verifierFin(*c);
+  verifierFin(bilan, *c);
   if (t.rapport(0)) bilan.echec(cas + " : la session suspendue a fini malgré Ctrl-S");
   if (t.ecran().size() != avant)
     bilan.echec(cas + " : écrit malgré Ctrl-S : « " + montrer(t.ecran().substr(avant)) + " »");
   t.taper("\x11");  // Ctrl-Q
   t.attendre(cagnotteUtilisee("1.00"));
   verifierFinAuTerminal(cas, t);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 2.00 0\n");
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 2.00 0\n");
   verifierDossier(cas, d.chemin() / "donnee");
 }
 
@@ -794,7 +770,7 @@ void coupureAvantLaTroncature() {
       r->envoyerSignal(SIGKILL);
       r->finir();
     } else {
-      verifierFin(*r);
+      verifierFin(bilan, *r);
     }
     const std::string obtenu = lire(d.chemin() / "donnee/client.txt");
     const bool nouveauxPuisFins = obtenu.compare(0, nouveaux.size(), nouveaux) == 0 &&
@@ -807,9 +783,9 @@ void coupureAvantLaTroncature() {
     auto suite = responsable(d.chemin(), cas + " (session suivante)");
     quitter(*suite);
     suite->attendre(SAUVEGARDES);
-    verifierFin(*suite);
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", nouveauxPuisFins ? nouveaux : anciens);
-    verifierFichier(cas, d.chemin(), "client-copie.txt", nouveauxPuisFins ? nouveaux : anciens);
+    verifierFin(bilan, *suite);
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", nouveauxPuisFins ? nouveaux : anciens);
+    verifierFichier(bilan, cas, d.chemin(), "client-copie.txt", nouveauxPuisFins ? nouveaux : anciens);
   }
 }
 
@@ -861,12 +837,12 @@ void dossierRemplaceSousLeVerrou() {
     for (std::size_t i; (i = erreur.find(ROUGE + AVIS_ATTENTE + FIN_ROUGE)) != std::string::npos;) {
       erreur.erase(i, ROUGE.size() + AVIS_ATTENTE.size() + FIN_ROUGE.size());
     }
-    if (statut != 0 || !erreur.empty() || !finitPar(s->sortie(), AU_REVOIR)) {
+    if (statut != 0 || !erreur.empty() || !s->sortie().ends_with(AU_REVOIR)) {
       bilan.echec(s->nom() + " : statut " + std::to_string(statut) + ", erreur « " + montrer(s->erreur()) + " »");
     }
   }
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 1.00 0\n2 2.00 0\n9 0.00 0\n");
-  verifierFichier(cas, d.chemin(), "donnee.ancien/client.txt", "1 0.00 0\n2 0.00 0\n");
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "1 1.00 0\n2 2.00 0\n9 0.00 0\n");
+  verifierFichier(bilan, cas, d.chemin(), "donnee.ancien/client.txt", "1 0.00 0\n2 0.00 0\n");
   verifierDossier(cas, donnee);
   verifierDossier(cas, d.chemin() / "donnee.ancien");
 }
@@ -887,8 +863,8 @@ void verrouRefuse() {
     auto c = client(d.chemin(), 7, cas, canal.environnement());
     ajouterLigne(*c, 10, 1);
     passerEnCaisse(*c);
-    verifierFin(*c, ROUGE + avis + FIN_ROUGE + ROUGE + nonEnregistre("client.txt") + FIN_ROUGE);
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 5.00 0\n");
+    verifierFin(bilan, *c, ROUGE + avis + FIN_ROUGE + ROUGE + nonEnregistre("client.txt") + FIN_ROUGE);
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 5.00 0\n");
     verifierDossier(cas, d.chemin() / "donnee");
   }
   {
@@ -903,12 +879,13 @@ void verrouRefuse() {
     r->attendre("\t/!/ Erreur lors du changement de mot de passe. /!/\n");
     r->attendre(MENU);
     quitter(*r);
-    verifierFin(*r, avis + "\n" + nonEnregistre("mdp.txt") + "\n" + nonEnregistre("articles.txt") + "\n" +
-                        nonEnregistre("client.txt") + "\n");
+    verifierFin(bilan, *r,
+                avis + "\n" + nonEnregistre("mdp.txt") + "\n" + nonEnregistre("articles.txt") + "\n" +
+                    nonEnregistre("client.txt") + "\n");
     if (r->sortie().find("Sauvegarde des") != std::string::npos) bilan.echec(cas + " : une sauvegarde est confirmée");
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 5.00 0\n");
-    verifierFichier(cas, d.chemin(), "donnee/articles.txt", ARTICLES);
-    verifierFichier(cas, d.chemin(), "donnee/mdp.txt", MDP_FICHIER);
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 5.00 0\n");
+    verifierFichier(bilan, cas, d.chemin(), "donnee/articles.txt", ARTICLES);
+    verifierFichier(bilan, cas, d.chemin(), "donnee/mdp.txt", MDP_FICHIER);
     verifierDossier(cas, d.chemin() / "donnee");
   }
 }
@@ -934,10 +911,10 @@ void scriptQuiTientLeVerrou() {
     }
     // Said once, however long the script holds on.
     if (c->arriveDans(AVIS_ATTENTE, 1.5)) bilan.echec(cas + " : attente annoncée deux fois");
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 5.00 0\n");
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 5.00 0\n");
     script.lacher();
-    verifierFin(*c, ROUGE + AVIS_ATTENTE + FIN_ROUGE);
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n");
+    verifierFin(bilan, *c, ROUGE + AVIS_ATTENTE + FIN_ROUGE);
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n");
   }
   {
     const std::string cas = "script qui tient le verrou, connexion du responsable";
@@ -951,7 +928,7 @@ void scriptQuiTientLeVerrou() {
     script.lacher();
     r->attendre(MENU);
     quitter(*r);
-    verifierFin(*r, AVIS_ATTENTE + "\n");
+    verifierFin(bilan, *r, AVIS_ATTENTE + "\n");
   }
 }
 
@@ -972,7 +949,7 @@ void motDePasseChangePendantLaConnexion() {
   r->attendre("Mot de passe modifié !\n");
   r->attendre(MENU);
   quitter(*r);
-  verifierFin(*r);
+  verifierFin(bilan, *r);
   ancien->envoyer(MOT_DE_PASSE + "\n");
   ancien->attendre("Mot de passe incorrect, Au revoir !");
   if (ancien->finir() != 0) bilan.echec(cas + " : statut du refus");
@@ -980,7 +957,7 @@ void motDePasseChangePendantLaConnexion() {
   nouveau->attendre("Mot de passe correct, bienvenue patron !");
   nouveau->attendre(MENU);
   quitter(*nouveau);
-  verifierFin(*nouveau);
+  verifierFin(bilan, *nouveau);
 }
 
 }  // namespace

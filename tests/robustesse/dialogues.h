@@ -119,4 +119,27 @@ inline void changerMotDePasse(SessionPilotee& s, const std::string& mot, int dec
 }
 inline void quitter(SessionPilotee& s) { s.envoyer("12\n"); }
 
+// Checks that a session ended normally ("Au revoir !" last, status 0), and what it said on standard
+// error.
+inline void verifierFin(Bilan& bilan, SessionPilotee& s, const std::string& erreurAttendue = "") {
+  const int statut = s.finir();
+  if (statut != 0) {
+    bilan.echec(s.nom() + " : statut " + std::to_string(statut) + ", erreur « " + montrer(s.erreur()) + " »");
+  }
+  if (!s.sortie().ends_with(AU_REVOIR)) bilan.echec(s.nom() + " : pas de « Au revoir ! » à la fin");
+  if (s.erreur() != erreurAttendue) {
+    bilan.echec(s.nom() + " : erreur « " + montrer(s.erreur(), 600) + " », attendu « " + montrer(erreurAttendue, 600) +
+                " »");
+  }
+}
+
+// Checks a data file's contents after a case.
+inline void verifierFichier(Bilan& bilan, const std::string& cas, const fs::path& d, const std::string& fichier,
+                            const std::string& attendu) {
+  const std::string obtenu = lire(d / fichier);
+  if (obtenu != attendu) {
+    bilan.echec(cas + " : " + fichier + " « " + montrer(obtenu, 600) + " », attendu « " + montrer(attendu, 600) + " »");
+  }
+}
+
 }  // namespace robustesse::dialogues

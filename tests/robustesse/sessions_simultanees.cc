@@ -74,29 +74,6 @@ std::unique_ptr<Session> responsable(const fs::path& d, const std::string& nom, 
   return s;
 }
 
-// Checks that a session ended normally, and what it said on standard error.
-void verifierFin(Session& s, const std::string& erreurAttendue = "") {
-  const int statut = s.finir();
-  if (statut != 0)
-    bilan.echec(s.nom() + " : statut " + std::to_string(statut) + ", erreur « " + montrer(s.erreur()) + " »");
-  if (s.sortie().size() < AU_REVOIR.size() ||
-      s.sortie().compare(s.sortie().size() - AU_REVOIR.size(), AU_REVOIR.size(), AU_REVOIR) != 0) {
-    bilan.echec(s.nom() + " : pas de « Au revoir ! » à la fin");
-  }
-  if (s.erreur() != erreurAttendue) {
-    bilan.echec(s.nom() + " : erreur « " + montrer(s.erreur(), 600) + " », attendu « " + montrer(erreurAttendue, 600) +
-                " »");
-  }
-}
-
-void verifierFichier(const std::string& cas, const fs::path& d, const std::string& fichier,
-                     const std::string& attendu) {
-  const std::string obtenu = lire(d / fichier);
-  if (obtenu != attendu) {
-    bilan.echec(cas + " : " + fichier + " « " + montrer(obtenu, 600) + " », attendu « " + montrer(attendu, 600) + " »");
-  }
-}
-
 // donnee/ holds the three files and `autres`, nothing else (no temporary file left).
 void verifierDossier(const std::string& cas, const fs::path& d, std::set<std::string> autres = {}) {
   autres.insert({"articles.txt", "client.txt", "mdp.txt"});
@@ -121,11 +98,11 @@ void managerPendantClient() {
   ajouterClient(*r, 42);
   basculerCarte(*r, 5);
   quitter(*r);
-  verifierFin(*r);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 2.00 0\n5 3.00 1\n42 0.00 0\n");
+  verifierFin(bilan, *r);
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "1 2.00 0\n5 3.00 1\n42 0.00 0\n");
   passerEnCaisse(*c);
-  verifierFin(*c);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 3.00 0\n5 3.00 1\n42 0.00 0\n");
+  verifierFin(bilan, *c);
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "1 3.00 0\n5 3.00 1\n42 0.00 0\n");
   verifierDossier(cas, d.chemin());
 }
 
@@ -138,14 +115,14 @@ void clientPendantManager() {
   auto c = client(d.chemin(), 1, cas + " (client)");
   ajouterLigne(*c, 10, 1);
   passerEnCaisse(*c, "5");
-  verifierFin(*c);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 5.00 0\n5 3.00 0\n");
+  verifierFin(bilan, *c);
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "1 5.00 0\n5 3.00 0\n");
   ajouterArticle(*r, 30, 3, 3, 3);
   basculerCarte(*r, 5);
   quitter(*r);
-  verifierFin(*r);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 5.00 0\n5 3.00 1\n");
-  verifierFichier(cas, d.chemin(), "donnee/articles.txt", ARTICLES + "\t 30\t  3.00\t 3.00\t 3.00\n");
+  verifierFin(bilan, *r);
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "1 5.00 0\n5 3.00 1\n");
+  verifierFichier(bilan, cas, d.chemin(), "donnee/articles.txt", ARTICLES + "\t 30\t  3.00\t 3.00\t 3.00\n");
   verifierDossier(cas, d.chemin());
 }
 
@@ -161,11 +138,11 @@ void deuxClients() {
   ajouterLigne(*a2, 20, 2);
   passerEnCaisse(*b);
   passerEnCaisse(*a);
-  verifierFin(*a);
-  verifierFin(*b);
+  verifierFin(bilan, *a);
+  verifierFin(bilan, *b);
   passerEnCaisse(*a2);
-  verifierFin(*a2);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 5.00 0\n2 2.00 0\n");
+  verifierFin(bilan, *a2);
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "1 5.00 0\n2 2.00 0\n");
   verifierDossier(cas, d.chemin());
 }
 
@@ -203,14 +180,15 @@ void doubleDepense() {
     ajouterLigne(*a, 10, 1);
     ajouterLigne(*b, 10, 1);
     passerEnCaisse(*a, "6");
-    verifierFin(*a);
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 0.00 0\n");
+    verifierFin(bilan, *a);
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 0.00 0\n");
     b->envoyer("9\n");
     b->attendre("Cagnotte totale : 1.00 euros\n");
     b->repondre(DEDUIRE, "1\n");
     b->repondre(MONTANT, "6\n");
-    verifierFin(*b, ROUGE + "ERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte." + FIN_ROUGE + " ");
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
+    verifierFin(bilan, *b,
+                ROUGE + "ERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte." + FIN_ROUGE + " ");
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
     verifierDossier(cas, d.chemin());
   }
   {
@@ -218,11 +196,11 @@ void doubleDepense() {
     Dossier d(donnees("7 5.00 0\n"));
     auto [a, b] = deuxAuMontant(d, cas);
     a->envoyer("6\n");
-    verifierFin(*a);
+    verifierFin(bilan, *a);
     b->envoyer("6\n");
-    verifierFin(*b, cagnotteUtilisee("1.00"));
+    verifierFin(bilan, *b, cagnotteUtilisee("1.00"));
     sansSucces(*b);
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
     verifierDossier(cas, d.chemin());
   }
   {
@@ -244,15 +222,15 @@ void doubleDepense() {
       c->attendre(MONTANT);
     }
     s[0]->envoyer("10\n");
-    verifierFin(*s[0]);
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 3.00 0\n");
+    verifierFin(bilan, *s[0]);
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 3.00 0\n");
     s[1]->envoyer("10\n");
-    verifierFin(*s[1], cagnotteUtilisee("6.00"));
+    verifierFin(bilan, *s[1], cagnotteUtilisee("6.00"));
     sansSucces(*s[1]);
     if (s[1]->sortie().find("Payement non effectué.\nAu revoir !\n") == std::string::npos) {
       bilan.echec(cas + " (b) : le panier n'est pas dit impayé");
     }
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 3.00 0\n");
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 3.00 0\n");
     verifierDossier(cas, d.chemin());
   }
   {
@@ -262,14 +240,14 @@ void doubleDepense() {
     Dossier d(donnees("7 5.00 0\n"));
     auto [a, b] = deuxAuMontant(d, cas);
     a->envoyer("6\n");
-    verifierFin(*a);
+    verifierFin(bilan, *a);
     b->fermerSortie();
     b->envoyer("6\n");
     const int statut = b->finir();
     if (statut != 1) bilan.echec(cas + " : statut " + std::to_string(statut));
     const std::string attendu = cagnotteUtilisee("1.00") + "\nSortie standard fermée : arrêt du programme.\n";
     if (b->erreur() != attendu) bilan.echec(cas + " : erreur « " + montrer(b->erreur(), 600) + " »");
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n");
     verifierDossier(cas, d.chemin());
   }
 }
@@ -290,10 +268,10 @@ void clientSupprimeOuSuspendu() {
     auto r = responsable(d.chemin(), cas + " (responsable)");
     supprimerClient(*r, 7);
     quitter(*r);
-    verifierFin(*r);
+    verifierFin(bilan, *r);
     passerEnCaisse(*c);
-    verifierFin(*c, sansCouleurs ? supprime + "\n" : ROUGE + supprime + FIN_ROUGE);
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "8 1.00 0\n");
+    verifierFin(bilan, *c, sansCouleurs ? supprime + "\n" : ROUGE + supprime + FIN_ROUGE);
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "8 1.00 0\n");
     verifierDossier(cas, d.chemin());
   }
   {
@@ -309,11 +287,11 @@ void clientSupprimeOuSuspendu() {
     auto r = responsable(d.chemin(), cas + " (responsable)");
     supprimerClient(*r, 7);
     quitter(*r);
-    verifierFin(*r);
+    verifierFin(bilan, *r);
     c->envoyer("4\n");
-    verifierFin(*c, ROUGE + "ERREUR : Client non trouvé. Impossible de déduire la cagnotte." + FIN_ROUGE + " ");
+    verifierFin(bilan, *c, ROUGE + "ERREUR : Client non trouvé. Impossible de déduire la cagnotte." + FIN_ROUGE + " ");
     sansSucces(*c);
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "8 1.00 0\n");
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "8 1.00 0\n");
     verifierDossier(cas, d.chemin());
   }
   {
@@ -328,10 +306,10 @@ void clientSupprimeOuSuspendu() {
     auto r = responsable(d.chemin(), cas + " (responsable)");
     basculerCarte(*r, 7);
     quitter(*r);
-    verifierFin(*r);
+    verifierFin(bilan, *r);
     c->envoyer("4\n");
-    verifierFin(*c);
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 2.00 1\n");
+    verifierFin(bilan, *c);
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 2.00 1\n");
     verifierDossier(cas, d.chemin());
   }
   {
@@ -342,14 +320,14 @@ void clientSupprimeOuSuspendu() {
     auto r = responsable(d.chemin(), cas + " (responsable)");
     basculerCarte(*r, 7);
     quitter(*r);
-    verifierFin(*r);
+    verifierFin(bilan, *r);
     c->envoyer("9\n");
     // The card as it is now: no kitty shown, none to pay with.
     c->attendre(
         "Prix total à payer: 10.00 euros\nVous ne pourrez pas utiliser votre cagnotte car votre carte est "
         "suspendu.\nAu revoir !\n");
-    verifierFin(*c);
-    verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 1\n");
+    verifierFin(bilan, *c);
+    verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 6.00 1\n");
     verifierDossier(cas, d.chemin());
   }
 }
@@ -364,10 +342,10 @@ void deuxResponsables() {
   ajouterClient(*b, 42);
   ajouterClient(*b, 43);
   quitter(*a);
-  verifierFin(*a);
+  verifierFin(bilan, *a);
   quitter(*b);
-  verifierFin(*b, "Ajout du client 42 non enregistré : une autre session a ajouté ce client entre-temps.\n");
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", "1 2.00 0\n42 0.00 0\n43 0.00 0\n");
+  verifierFin(bilan, *b, "Ajout du client 42 non enregistré : une autre session a ajouté ce client entre-temps.\n");
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "1 2.00 0\n42 0.00 0\n43 0.00 0\n");
   verifierDossier(cas, d.chemin());
 }
 
@@ -386,8 +364,8 @@ void seizeClients() {
     ajouterLigne(*s.back(), 10, i);
   }
   for (auto& c : s) c->envoyer("9\n0\n");
-  for (auto& c : s) verifierFin(*c);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", attendu);
+  for (auto& c : s) verifierFin(bilan, *c);
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", attendu);
   verifierDossier(cas, d.chemin());
 }
 
@@ -400,11 +378,12 @@ void fichierAbimePendantLaSession() {
   const std::string abime = "7 5.00 0\nhuit 1.00 0\n";
   std::ofstream(d.chemin() / "donnee/client.txt", std::ios::binary) << abime;
   passerEnCaisse(*c);
-  verifierFin(*c, ROUGE +
-                      "Le fichier donnee/client.txt n'a pas été réécrit : relu pour l'enregistrement, il n'a pas pu "
-                      "être lu en entier." +
-                      FIN_ROUGE);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", abime);
+  verifierFin(bilan, *c,
+              ROUGE +
+                  "Le fichier donnee/client.txt n'a pas été réécrit : relu pour l'enregistrement, il n'a pas pu "
+                  "être lu en entier." +
+                  FIN_ROUGE);
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", abime);
 }
 
 // A script holding the lock of donnee/ makes a session wait for its tables, then it goes on.
@@ -425,7 +404,7 @@ void verrouTenuParUnScript() {
   s.repondre(VOLUME, "1\n");
   s.repondre(CHARGE, "1\n");
   passerEnCaisse(s);
-  verifierFin(s);
+  verifierFin(bilan, s);
 }
 
 // A file of the user's that looks like a leftover stays; so does a hard link to a data file,
@@ -442,10 +421,10 @@ void fichiersDeLUtilisateur() {
   auto c = client(d.chemin(), 7, cas);
   ajouterLigne(*c, 10, 1);
   passerEnCaisse(*c);
-  verifierFin(*c);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n");
-  verifierFichier(cas, d.chemin(), "sauvegarde/client.txt", "7 6.00 0\n");
-  verifierFichier(cas, d.chemin(), "donnee/.client.txt.backup", "7 1.00 0\n");
+  verifierFin(bilan, *c);
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n");
+  verifierFichier(bilan, cas, d.chemin(), "sauvegarde/client.txt", "7 6.00 0\n");
+  verifierFichier(bilan, cas, d.chemin(), "donnee/.client.txt.backup", "7 1.00 0\n");
   verifierDossier(cas, d.chemin(), {".client.txt.backup", ".client.txt.Ab12Cd"});
 }
 
@@ -465,8 +444,8 @@ void dossierEnLectureSeule() {
   auto c = client(d.chemin(), 7, cas + " (client)", true);
   ajouterLigne(*c, 10, 1);
   passerEnCaisse(*c);
-  verifierFin(*c);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n");
+  verifierFin(bilan, *c);
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n");
   auto r = responsable(d.chemin(), cas + " (responsable)", true);
   ajouterClient(*r, 8);
   // The password file too.
@@ -479,9 +458,9 @@ void dossierEnLectureSeule() {
   r->attendre(MENU);
   quitter(*r);
   r->attendre("Sauvegarde des articles effectuée.\nSauvegarde des clients effectuée.\n");
-  verifierFin(*r);
-  verifierFichier(cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n8 0.00 0\n");
-  verifierFichier(cas, d.chemin(), "donnee/mdp.txt", "Ecffkgu 2");
+  verifierFin(bilan, *r);
+  verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 6.00 0\n8 0.00 0\n");
+  verifierFichier(bilan, cas, d.chemin(), "donnee/mdp.txt", "Ecffkgu 2");
   verifierDossier(cas, d.chemin());
   chmod((d.chemin() / "donnee").c_str(), 0755);
 }

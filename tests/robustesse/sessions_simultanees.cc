@@ -146,19 +146,22 @@ void deuxClients() {
   verifierDossier(cas, d.chemin());
 }
 
-// Two sessions of client 7 (kitty 5.00), each with a line of 10.00 (+1.00), both at checkout's
-// amount prompt, each having read the kitty as 6.00.
+// A session of client 7 (kitty 5.00) with a line of 10.00 (+1.00), at checkout's amount prompt,
+// having read the kitty as 6.00.
+std::unique_ptr<Session> auMontant(const Dossier& d, const std::string& nom) {
+  auto s = client(d.chemin(), 7, nom);
+  ajouterLigne(*s, 10, 1);
+  s->envoyer("9\n");
+  s->attendre("Cagnotte totale : 6.00 euros\n");
+  s->repondre(DEDUIRE, "1\n");
+  s->attendre(MONTANT);
+  return s;
+}
+
+// Two of them at once.
 std::pair<std::unique_ptr<Session>, std::unique_ptr<Session>> deuxAuMontant(const Dossier& d, const std::string& cas) {
-  auto a = client(d.chemin(), 7, cas + " (a)");
-  auto b = client(d.chemin(), 7, cas + " (b)");
-  ajouterLigne(*a, 10, 1);
-  ajouterLigne(*b, 10, 1);
-  for (Session* s : {a.get(), b.get()}) {
-    s->envoyer("9\n");
-    s->attendre("Cagnotte totale : 6.00 euros\n");
-    s->repondre(DEDUIRE, "1\n");
-    s->attendre(MONTANT);
-  }
+  auto a = auMontant(d, cas + " (a)");
+  auto b = auMontant(d, cas + " (b)");
   return {std::move(a), std::move(b)};
 }
 
@@ -279,11 +282,7 @@ void clientSupprimeOuSuspendu() {
     // and nothing more is said or written.
     const std::string cas = "client supprimé pendant la caisse";
     Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
-    auto c = client(d.chemin(), 7, cas + " (client)");
-    ajouterLigne(*c, 10, 1);
-    c->envoyer("9\n");
-    c->repondre(DEDUIRE, "1\n");
-    c->attendre(MONTANT);
+    auto c = auMontant(d, cas + " (client)");
     auto r = responsable(d.chemin(), cas + " (responsable)");
     supprimerClient(*r, 7);
     quitter(*r);
@@ -298,11 +297,7 @@ void clientSupprimeOuSuspendu() {
     // Suspended after checkout has read the card: the deduction already made stands.
     const std::string cas = "carte suspendue pendant la caisse";
     Dossier d(donnees("7 5.00 0\n"));
-    auto c = client(d.chemin(), 7, cas + " (client)");
-    ajouterLigne(*c, 10, 1);
-    c->envoyer("9\n");
-    c->repondre(DEDUIRE, "1\n");
-    c->attendre(MONTANT);
+    auto c = auMontant(d, cas + " (client)");
     auto r = responsable(d.chemin(), cas + " (responsable)");
     basculerCarte(*r, 7);
     quitter(*r);

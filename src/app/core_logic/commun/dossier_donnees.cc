@@ -17,17 +17,21 @@ namespace chariot {
 namespace {
 
 // The names of the three files in the folder.
-const char* nomFichier(FichierDonnees f) {
+// The path of a file as the messages name it: the folder's name, '/', then the file's own.
+const char* cheminDansLeDossier(FichierDonnees f) {
   switch (f) {
     case FichierDonnees::Articles:
-      return "articles.txt";
+      return "donnee/articles.txt";
     case FichierDonnees::Clients:
-      return "client.txt";
+      return "donnee/client.txt";
     case FichierDonnees::MotDePasse:
-      return "mdp.txt";
+      return "donnee/mdp.txt";
   }
-  return "";
+  return "donnee/";
 }
+
+// The name of a file in the folder: its path without the folder's name.
+const char* nomFichier(FichierDonnees f) { return cheminDansLeDossier(f) + sizeof "donnee"; }
 
 // How many times a folder put in the place of "donnee" while we waited for its lock is locked in
 // its turn before the session gives up the lock (and saves nothing).
@@ -136,17 +140,7 @@ struct AccesVerrou {
   }
 };
 
-const char* cheminFichier(FichierDonnees f) {
-  switch (f) {
-    case FichierDonnees::Articles:
-      return "donnee/articles.txt";
-    case FichierDonnees::Clients:
-      return "donnee/client.txt";
-    case FichierDonnees::MotDePasse:
-      return "donnee/mdp.txt";
-  }
-  return "";
-}
+const char* cheminFichier(FichierDonnees f) { return cheminDansLeDossier(f); }
 
 VerrouTenu::VerrouTenu(DossierDonnees& dossier) : dossier_(dossier) {
   Disque& disque = dossier.disque();

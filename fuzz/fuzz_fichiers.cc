@@ -41,21 +41,38 @@ void ecrire(const char* chemin, const std::uint8_t* donnees, std::size_t taille)
       .write(reinterpret_cast<const char*>(donnees), static_cast<std::streamsize>(taille));
 }
 
-void articles(Console& c, const VerrouTenu& v, const std::uint8_t* donnees, std::size_t taille) {
+// Saves `table` whole as the article or client file, through the save path.
+template <class Sauvegarde, class Table>
+void sauver(DossierDonnees& dossier, const Table& table) {
+  Sauvegarde fichier([&](Console&, Table& dansLeFichier) {
+    dansLeFichier = table;
+    return true;
+  });
+  dossier.sauvegarder({&fichier});
+  verifier(fichier.enregistre());
+}
+
+void articles(Console& c, DossierDonnees& dossier, const std::uint8_t* donnees, std::size_t taille) {
   ecrire("donnee/articles.txt", donnees, taille);
   TableArticles a;
   Lecture lecture = Lecture::Incomplete;
-  const std::int32_t n = chargementArticles(c, v, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture);
+  auto charger = [&](TableArticles& t) {
+    dossier.sousVerrou([&](const LectureDossier& v) {
+      t.nbArticles = chargementArticles(c, v, t.ref, t.poids, t.volume, t.prix, CAPACITE, lecture);
+    });
+    return t.nbArticles;
+  };
+  const std::int32_t n = charger(a);
   verifier(n >= 0 && n <= CAPACITE);
   if (lecture != Lecture::Entiere) return;
-  verifier(sauvegardArticles(c, v, a.ref, a.poids, a.volume, a.prix, n) == 0);
+  sauver<SauvegardeArticles>(dossier, a);
   const std::string texte = lire("donnee/articles.txt");
   TableArticles b;
-  verifier(chargementArticles(c, v, b.ref, b.poids, b.volume, b.prix, CAPACITE, lecture) == n);
+  verifier(charger(b) == n);
   verifier(lecture == Lecture::Entiere);
-  verifier(sauvegardArticles(c, v, b.ref, b.poids, b.volume, b.prix, n) == 0);
+  sauver<SauvegardeArticles>(dossier, b);
   TableArticles e;
-  verifier(chargementArticles(c, v, e.ref, e.poids, e.volume, e.prix, CAPACITE, lecture) == n);
+  verifier(charger(e) == n);
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
     verifier(b.ref[i] == a.ref[i] && e.ref[i] == b.ref[i]);
     verifier(e.poids[i] == b.poids[i] && e.volume[i] == b.volume[i] && e.prix[i] == b.prix[i]);
@@ -63,22 +80,28 @@ void articles(Console& c, const VerrouTenu& v, const std::uint8_t* donnees, std:
   verifier(lire("donnee/articles.txt") == texte);
 }
 
-void clients(Console& c, const VerrouTenu& v, const std::uint8_t* donnees, std::size_t taille) {
+void clients(Console& c, DossierDonnees& dossier, const std::uint8_t* donnees, std::size_t taille) {
   ecrire("donnee/client.txt", donnees, taille);
   TableClients t;
   Lecture lecture = Lecture::Incomplete;
-  const std::int32_t n = charger_clients(c, v, t.numClient, t.cagnotte, t.etat, CAPACITE, lecture);
+  auto charger = [&](TableClients& table) {
+    dossier.sousVerrou([&](const LectureDossier& v) {
+      table.nbClients = charger_clients(c, v, table.numClient, table.cagnotte, table.etat, CAPACITE, lecture);
+    });
+    return table.nbClients;
+  };
+  const std::int32_t n = charger(t);
   verifier(n >= 0 && n <= CAPACITE);
   if (lecture != Lecture::Entiere) return;
-  verifier(sauvegarde_clients(c, v, t.numClient, t.cagnotte, t.etat, n) == 0);
+  sauver<SauvegardeClients>(dossier, t);
   const std::string texte = lire("donnee/client.txt");
   TableClients u;
-  verifier(charger_clients(c, v, u.numClient, u.cagnotte, u.etat, CAPACITE, lecture) == n);
+  verifier(charger(u) == n);
   verifier(lecture == Lecture::Entiere);
   for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
     verifier(u.numClient[i] == t.numClient[i] && u.etat[i] == t.etat[i]);
   }
-  verifier(sauvegarde_clients(c, v, u.numClient, u.cagnotte, u.etat, n) == 0);
+  sauver<SauvegardeClients>(dossier, u);
   verifier(lire("donnee/client.txt") == texte);
 }
 
@@ -88,10 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   preparerDossierFuzz("chariot-fuzz");
   Console c(-1, -1, -1);
   DossierDonnees dossier(c);
-  const SauvegardeEnCours unite(dossier);
-  dossier.sousVerrou([&](const VerrouTenu& v) {
-    articles(c, v, donnees, taille);
-    clients(c, v, donnees, taille);
-  });
+  articles(c, dossier, donnees, taille);
+  clients(c, dossier, donnees, taille);
   return 0;
 }

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   if (finDeSaisie) verifier(articles == ARTICLES && clients == CLIENTS);
   Console c(-1, -1, -1);
   DossierDonnees dossier(c);
-  dossier.sousVerrou([&](const VerrouTenu& v) {
+  dossier.sousVerrou([&](const LectureDossier& v) {
     Lecture lecture = Lecture::Incomplete;
     TableArticles a;
     verifier(chargementArticles(c, v, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture) >= 0);

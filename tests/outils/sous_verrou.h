@@ -1,5 +1,5 @@
-// For the tests that call a loader or a saver directly: the call made with the lock of donnee/ held,
-// inside a save unit, as the sessions make it.
+// For the tests that call a loader or a save directly: the call made as the sessions make it, the
+// load under the lock of donnee/, the save through the folder's one save path.
 #pragma once
 
 #include <type_traits>
@@ -9,15 +9,21 @@
 
 namespace chariot {
 
-// Runs `f(verrou)` under the lock of "donnee" (through `disque`) and returns its result; what it
+// Runs `f(lecture)` under the lock of "donnee" (through `disque`) and returns its result; what it
 // prints reaches the console once the lock is let go.
 template <class F>
 auto sousVerrou(Console& c, F f, Disque& disque = disqueReel()) {
   DossierDonnees dossier(c, disque);
-  const SauvegardeEnCours unite(dossier);
-  std::invoke_result_t<F, const VerrouTenu&> r{};
-  dossier.sousVerrou([&](const VerrouTenu& v) { r = f(v); });
+  std::invoke_result_t<F, const LectureDossier&> r{};
+  dossier.sousVerrou([&](const LectureDossier& l) { r = f(l); });
   return r;
+}
+
+// Saves `fichier` in "donnee" (through `disque`), as a session alone would; whether it was written.
+inline bool sauvegarder(Console& c, FichierASauver& fichier, Disque& disque = disqueReel()) {
+  DossierDonnees dossier(c, disque);
+  dossier.sauvegarder({&fichier});
+  return fichier.enregistre();
 }
 
 }  // namespace chariot

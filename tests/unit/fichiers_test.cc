@@ -27,15 +27,18 @@ TEST_F(Fichiers, ArticlesRelusArrondisADeuxDecimales) {
   TableArticles a;
   a.ref[0] = 12, a.poids[0] = 1.5f, a.volume[0] = 2, a.prix[0] = 3.25f;
   a.ref[1] = -4, a.poids[1] = 2.999f, a.volume[1] = 0.005f, a.prix[1] = 1234567.125f;
-  ASSERT_EQ(
-      sousVerrou(c, [&](const VerrouTenu& v) { return sauvegardArticles(c, v, a.ref, a.poids, a.volume, a.prix, 2); }),
-      0);
+  a.nbArticles = 2;
+  SauvegardeArticles fichierA([&](Console&, TableArticles& dansLeFichier) {
+    dansLeFichier = a;
+    return true;
+  });
+  ASSERT_TRUE(sauvegarder(c, fichierA));
   EXPECT_EQ(lire("donnee/articles.txt"), "\t 12\t  1.50\t 2.00\t 3.25\n\t -4\t  3.00\t 0.00\t 1234567.12\n");
 
   TableArticles b;
   Lecture lecture = Lecture::Incomplete;
   ASSERT_EQ(sousVerrou(c,
-                       [&](const VerrouTenu& v) {
+                       [&](const LectureDossier& v) {
                          return chargementArticles(c, v, b.ref, b.poids, b.volume, b.prix, CAPACITE, lecture);
                        }),
             2);
@@ -51,15 +54,18 @@ TEST_F(Fichiers, ClientsRelusEtTableVide) {
   TableClients t;
   t.numClient[0] = 7, t.cagnotte[0] = 4.5f, t.etat[0] = 0;
   t.numClient[1] = 8, t.cagnotte[1] = -1.4e-17f, t.etat[1] = 2;
-  ASSERT_EQ(
-      sousVerrou(c, [&](const VerrouTenu& v) { return sauvegarde_clients(c, v, t.numClient, t.cagnotte, t.etat, 2); }),
-      0);
+  t.nbClients = 2;
+  SauvegardeClients fichierT([&](Console&, TableClients& dansLeFichier) {
+    dansLeFichier = t;
+    return true;
+  });
+  ASSERT_TRUE(sauvegarder(c, fichierT));
   EXPECT_EQ(lire("donnee/client.txt"), "7 4.50 0\n8 0.00 2\n");
 
   TableClients u;
   Lecture lecture = Lecture::Incomplete;
   ASSERT_EQ(sousVerrou(c,
-                       [&](const VerrouTenu& v) {
+                       [&](const LectureDossier& v) {
                          return charger_clients(c, v, u.numClient, u.cagnotte, u.etat, CAPACITE, lecture);
                        }),
             2);
@@ -67,9 +73,11 @@ TEST_F(Fichiers, ClientsRelusEtTableVide) {
   EXPECT_EQ(u.cagnotte[0], 4.5f);
   EXPECT_EQ(u.etat[1], 2);  // states are stored as read
 
-  ASSERT_EQ(
-      sousVerrou(c, [&](const VerrouTenu& v) { return sauvegarde_clients(c, v, u.numClient, u.cagnotte, u.etat, 0); }),
-      0);
+  SauvegardeClients fichierVide([&](Console&, TableClients& dansLeFichier) {
+    dansLeFichier.nbClients = 0;
+    return true;
+  });
+  ASSERT_TRUE(sauvegarder(c, fichierVide));
   EXPECT_EQ(lire("donnee/client.txt"), "");
 }
 

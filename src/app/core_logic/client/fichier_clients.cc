@@ -4,6 +4,7 @@
 
 #include "app/core_logic/commun/chargement.h"
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/format.h"
 
 namespace chariot {
 
@@ -22,7 +23,7 @@ Lu lireLigneClient(Lecteur& l, LigneClient& cl) {
 }
 }  // namespace
 
-std::int32_t charger_clients(Console& c, const VerrouTenu& v, std::span<std::int32_t> numClient,
+std::int32_t charger_clients(Console& c, const LectureDossier& v, std::span<std::int32_t> numClient,
                              std::span<float> cagnotte, std::span<std::int32_t> etat, std::int32_t capacite,
                              Lecture& lecture, Avis avis) {
   return chargerTable<LigneClient>(
@@ -36,17 +37,31 @@ std::int32_t charger_clients(Console& c, const VerrouTenu& v, std::span<std::int
       avis);
 }
 
-std::int32_t sauvegarde_clients(Console& c, const VerrouTenu& v, std::span<const std::int32_t> numClient,
-                                std::span<const float> cagnotte, std::span<const std::int32_t> etat,
-                                std::int32_t nbClients) {
-  Texte contenu;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(nbClients); ++i) {
-    contenu.ecrire("%d %.2f %d\n", numClient[i], cagnotte[i], etat[i]);
-  }
-  const ResultatEcriture r = ecrireFichier(v, FichierDonnees::Clients, contenu.contenu(), 0666);
-  const bool ecrit = rendreCompteEcriture(c, FichierDonnees::Clients, r,
-                                          [&](int erreur) { c.signaler("fopen: %s\n", std::strerror(erreur)); });
-  return ecrit ? SAUVEGARDE_FAITE : SAUVEGARDE_IMPOSSIBLE;
+bool relireClients(Console& c, const LectureDossier& l, TableClients& cl) {
+  Lecture lecture = Lecture::Entiere;
+  const std::int32_t n = charger_clients(c, l, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lecture, Avis::Taire);
+  cl.nbClients = n == FICHIER_NON_OUVERT ? 0 : n;
+  return lecture == Lecture::Entiere;
 }
+
+void sauvegarde_clients(Texte& fichier, std::span<const std::int32_t> numClient, std::span<const float> cagnotte,
+                        std::span<const std::int32_t> etat, std::int32_t nbClients) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(nbClients); ++i) {
+    fichier.ecrire("%d %.2f %d\n", numClient[i], cagnotte[i], etat[i]);
+  }
+}
+
+SauvegardeClients::SauvegardeClients(Changements changements)
+    : FichierASauver(FichierDonnees::Clients, 0666), changements_(std::move(changements)) {}
+
+bool SauvegardeClients::relire(Console& c, const LectureDossier& l) { return relireClients(c, l, table_); }
+
+bool SauvegardeClients::fusionner(Console& c, Texte& contenu) {
+  if (!changements_(c, table_)) return false;
+  sauvegarde_clients(contenu, table_.numClient, table_.cagnotte, table_.etat, table_.nbClients);
+  return true;
+}
+
+void SauvegardeClients::direEchec(Console& c, int erreur) const { c.signaler("fopen: %s\n", std::strerror(erreur)); }
 
 }  // namespace chariot

@@ -2,27 +2,49 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/fichiers.h"
+#include "app/core_logic/commun/tables.h"
 
 namespace chariot {
 
 class Console;
+class Texte;
 
 // Loads the client file of the folder `v` holds into the columns, at most `capacite` rows, read with "%d %f %d".
 // Results and messages as for the article file (fichier_articles.h).
-std::int32_t charger_clients(Console& c, const VerrouTenu& v, std::span<std::int32_t> numClient,
+std::int32_t charger_clients(Console& c, const LectureDossier& v, std::span<std::int32_t> numClient,
                              std::span<float> cagnotte, std::span<std::int32_t> etat, std::int32_t capacite,
                              Lecture& lecture, Avis avis = Avis::Donner);
 
-// Replaces the client file with rows 0 to nbClients-1, each "%d %.2f %d\n", during a save unit.
-// Returns SAUVEGARDE_FAITE when written; SAUVEGARDE_IMPOSSIBLE when it could not be (then "fopen: "
-// and the system's report on standard error, or the refused lock's message, and the file as it
-// was).
-[[nodiscard]] std::int32_t sauvegarde_clients(Console& c, const VerrouTenu& v, std::span<const std::int32_t> numClient,
-                                              std::span<const float> cagnotte, std::span<const std::int32_t> etat,
-                                              std::int32_t nbClients);
+// Reads the file again, silently, in the folder `l` reaches, for a save or a checkout that must
+// see what other sessions saved meanwhile. A missing file reads as an empty table. False when the
+// file could not be read whole (the table then holds the rows read).
+[[nodiscard]] bool relireClients(Console& c, const LectureDossier& l, TableClients& cl);
+
+// Writes into `fichier` rows 0 to nbClients-1 as the client file holds them, each "%d %.2f %d\n".
+void sauvegarde_clients(Texte& fichier, std::span<const std::int32_t> numClient, std::span<const float> cagnotte,
+                        std::span<const std::int32_t> etat, std::int32_t nbClients);
+
+// The client file's part in a save (DossierDonnees::sauvegarder): the file read again, silently,
+// into a table; `changements` applies the session's changes to it (false: nothing is written);
+// its rows are written back. A failed write is told "fopen: " and the system's report on
+// standard error.
+class SauvegardeClients final : public FichierASauver {
+ public:
+  using Changements = std::function<bool(Console&, TableClients&)>;
+  explicit SauvegardeClients(Changements changements);
+
+  bool relire(Console& c, const LectureDossier& l) override;
+  bool fusionner(Console& c, Texte& contenu) override;
+  void direEchec(Console& c, int erreur) const override;
+
+ private:
+  Changements changements_;
+  TableClients table_;
+};
 
 }  // namespace chariot

@@ -22,7 +22,7 @@ bool negatifAffiche(float v) {
 }  // namespace
 
 CagnotteAEnregistrer cagnotteAEnregistrer(float fichier, const JournalCagnotte& journal, bool paye, float deduction) {
-  if (!paye) return {fichier, DevenirCagnotte::Appliquee};
+  if (!paye) return {fichier, DevenirCagnotte::RienApplique};
   const float apresPanier = journal.rejouer(fichier);
   if (!std::isfinite(apresPanier)) return {fichier, DevenirCagnotte::NonFinie};
   if (deduction == 0) return {apresPanier, DevenirCagnotte::Appliquee};

@@ -45,6 +45,7 @@ class JournalCagnotte {
 // What becomes of the session's kitty operations when they meet the file's kitty at a save.
 enum class DevenirCagnotte {
   Appliquee,         // every operation applied
+  RienApplique,      // the cart is not paid: none of its operations stay
   NonFinie,          // the result would not be a finite number: none applied
   DeductionRefusee,  // the deduction would take the kitty below 0: none applied
 };

@@ -80,8 +80,8 @@ TEST(JournalCagnotte, CagnotteAEnregistrer) {
     DevenirCagnotte devenir;
   } cas[] = {
       {"credit not applied to the file's kitty", 5.0f, credit, true, 0.0f, 6.0f, DevenirCagnotte::Appliquee},
-      {"unpaid cart keeps its credits", 5.0f, credit, false, 0.0f, 5.0f, DevenirCagnotte::Appliquee},
-      {"unpaid cart deducts", 5.0f, credit, false, 6.0f, 5.0f, DevenirCagnotte::Appliquee},
+      {"unpaid cart keeps its credits", 5.0f, credit, false, 0.0f, 5.0f, DevenirCagnotte::RienApplique},
+      {"unpaid cart deducts", 5.0f, credit, false, 6.0f, 5.0f, DevenirCagnotte::RienApplique},
       {"deduction not made", 5.0f, credit, true, 6.0f, 0.0f, DevenirCagnotte::Appliquee},
       {"deduction below 0 made, or credits kept without it", 2.0f, credit, true, 6.0f, 2.0f,
        DevenirCagnotte::DeductionRefusee},

@@ -33,6 +33,24 @@ void avertirDossierNonSynchronise(Console& c, const char* chemin) {
       chemin);
 }
 
+void avertirFichierNonSynchronise(Console& c, const char* chemin) {
+  c.alerter(
+      "Attention : %s est enregistré, mais n'a pas pu être écrit jusqu'au bout sur le disque ; une coupure de "
+      "courant pourrait encore perdre ce changement.",
+      chemin);
+}
+
+void avertirFichierAbime(Console& c, const char* chemin, int erreur) {
+  c.alerter(
+      "ERREUR : l'enregistrement de %s a échoué en cours d'écriture (%s) et son ancien contenu n'a pas pu être "
+      "remis : le fichier est peut-être abîmé.",
+      chemin, std::strerror(erreur));
+}
+
+void avertirLienNonSuivi(Console& c, const char* chemin) {
+  c.alerter("Le fichier %s est un lien symbolique : il n'est ni lu ni écrit, un lien n'est pas suivi.", chemin);
+}
+
 void avertirDossierAbsent(Console& c, const char* dossier, std::string_view ici) {
   std::string lisible(ici);
   for (char& o : lisible) {

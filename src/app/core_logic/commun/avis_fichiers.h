@@ -1,11 +1,9 @@
 // What the sessions tell on standard error about the data files: a file that will not be written
-// back, a save whose folder could not be flushed to disk, a wait for the data lock, a lock the
-// system refuses.
+// back, a save that may not outlive a power cut or may have damaged its file, a link not followed,
+// a wait for the data lock, a lock that cannot be had.
 #pragma once
 
 #include <string_view>
-
-#include "app/core_logic/commun/dossier_donnees.h"
 
 namespace chariot {
 
@@ -22,6 +20,14 @@ void avertirRelectureIncomplete(Console& c, const char* chemin);
 // After a save whose folder could not be flushed to disk: the file is in place, but a power cut
 // might still take the change away.
 void avertirDossierNonSynchronise(Console& c, const char* chemin);
+// The same when the file's own flush, its final cut or its close failed once its new contents were
+// all in.
+void avertirFichierNonSynchronise(Console& c, const char* chemin);
+// A save in place whose write failed partway, and whose old contents could not be put back
+// either (`erreur`): the file may be damaged.
+void avertirFichierAbime(Console& c, const char* chemin, int erreur);
+// A data file found to be a symbolic link, at a read or a save: it is neither read nor written.
+void avertirLienNonSuivi(Console& c, const char* chemin);
 
 // At start-up, when the data folder `dossier` is missing from the working directory `ici` (its
 // control bytes shown as '?'): plain, in both interfaces.
@@ -33,22 +39,5 @@ void avertirAttenteVerrou(Console& c);
 void avertirVerrouRefuse(Console& c, int erreur);
 // At the save, instead of the saver's report, for a file not written because the lock was refused.
 void avertirNonEnregistreSansVerrou(Console& c, const char* chemin);
-
-// Tells what a save of `f` came to: for a failure, the saver's own report `rapport(errno)`, or the
-// refused lock's message instead; for a success, the warning of a folder not flushed, if any.
-// True when the file was written.
-template <class Rapport>
-[[nodiscard]] bool rendreCompteEcriture(Console& c, FichierDonnees f, const ResultatEcriture& r, Rapport rapport) {
-  if (r.verrouRefuse) {
-    avertirNonEnregistreSansVerrou(c, cheminFichier(f));
-    return false;
-  }
-  if (!r.ecrit()) {
-    rapport(r.erreur);
-    return false;
-  }
-  if (!r.bilan.dossierSynchronise) avertirDossierNonSynchronise(c, cheminFichier(f));
-  return true;
-}
 
 }  // namespace chariot

@@ -5,7 +5,7 @@
 namespace chariot {
 
 namespace detail {
-OuvertureTable ouvrirTable(Console& c, const VerrouTenu& v, FichierDonnees f, FichierLu& fichier, Lecture& lecture,
+OuvertureTable ouvrirTable(Console& c, const LectureDossier& v, FichierDonnees f, FichierLu& fichier, Lecture& lecture,
                            Avis avis) {
   const bool bavard = avis == Avis::Donner;
   const char* const chemin = cheminFichier(f);

@@ -23,7 +23,7 @@ enum class OuvertureTable {
 // settled: "fopen: " and the system's report when it cannot be opened, the warning that it could
 // not be read when it exists but cannot be read (all silent with Avis::Taire); a missing file
 // counts as read whole.
-[[nodiscard]] OuvertureTable ouvrirTable(Console& c, const VerrouTenu& v, FichierDonnees f, FichierLu& fichier,
+[[nodiscard]] OuvertureTable ouvrirTable(Console& c, const LectureDossier& v, FichierDonnees f, FichierLu& fichier,
                                          Lecture& lecture, Avis avis);
 }  // namespace detail
 
@@ -34,10 +34,17 @@ enum class OuvertureTable {
 // rows stored, or -1 when the file cannot be opened (the system's report on standard error after "fopen: "); a path
 // that is not a regular file (a directory, a pipe) is not read: no row, and the warning that it could not be read.
 // `lecture` tells whether the file was read to its end (or does not exist), so that the session
-// may write it back. With Avis::Taire nothing at all is printed.
+// may write it back; at the start-up load, the folder keeps it too. With Avis::Taire nothing at all is printed.
 template <class Ligne, class LireLigne, class Stocker>
-std::int32_t chargerTable(Console& c, const VerrouTenu& v, FichierDonnees f, std::int32_t capacite, Lecture& lecture,
-                          LireLigne lireLigne, Stocker stocker, Avis avis = Avis::Donner) {
+std::int32_t chargerTable(Console& c, const LectureDossier& v, FichierDonnees f, std::int32_t capacite,
+                          Lecture& lecture, LireLigne lireLigne, Stocker stocker, Avis avis = Avis::Donner) {
+  // The folder keeps how the start-up load read the file, whichever way this ends.
+  struct Noter {
+    const LectureDossier& v;
+    FichierDonnees f;
+    const Lecture& lecture;
+    ~Noter() { v.noterLecture(f, lecture); }
+  } noter{v, f, lecture};
   const bool bavard = avis == Avis::Donner;
   const char* const chemin = cheminFichier(f);
   FichierLu fichier;

@@ -64,14 +64,14 @@ class Chargement : public DossierDeTravail {
   // Loads the article file; returns the loader's result, with its messages in `erreurs_`.
   std::int32_t chargerArticles() {
     return avecErreurs([&](Console& c) {
-      return sousVerrou(c, [&](const VerrouTenu& v) {
+      return sousVerrou(c, [&](const LectureDossier& v) {
         return chargementArticles(c, v, a_.ref, a_.poids, a_.volume, a_.prix, CAPACITE, lecture_);
       });
     });
   }
   std::int32_t chargerClients() {
     return avecErreurs([&](Console& c) {
-      return sousVerrou(c, [&](const VerrouTenu& v) {
+      return sousVerrou(c, [&](const LectureDossier& v) {
         return charger_clients(c, v, cl_.numClient, cl_.cagnotte, cl_.etat, CAPACITE, lecture_);
       });
     });

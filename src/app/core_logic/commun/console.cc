@@ -72,14 +72,6 @@ void Ecran::ecrire(const char* s, std::size_t n) {
   throw EcranFerme{};
 }
 
-void Ecran::differerFermeture(bool oui) {
-  fermetureDifferee_ = oui;
-  if (!oui && fermetureEnAttente_) {
-    fermetureEnAttente_ = false;
-    throw EcranFerme{};
-  }
-}
-
 void Ecran::ajouterApresVidage(std::string_view s) {
   vider();
   if (s.size() > tampon_.size()) {

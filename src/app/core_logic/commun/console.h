@@ -37,6 +37,7 @@ struct FinDeSaisie {};
 struct EcranFerme {};
 
 class Ecran;
+class UniteSauvegarde;
 
 // What two screens were given to write while nothing may reach them, kept in the order written.
 class Retenue {
@@ -76,11 +77,13 @@ class Ecran {
   // everything is dropped.
   void vider();
   bool vide() const { return taille_ == 0; }
-  // While `oui`, a failed write is noted instead of thrown; going back to false throws EcranFerme
-  // if one was noted. A save goes to its end this way, and the program stops right after it.
-  void differerFermeture(bool oui);
-  // Stops noting without throwing: for a save left by an exception already on its way.
-  void cesserDeDifferer() noexcept { fermetureDifferee_ = false; }
+  // From here, a failed write is noted instead of thrown, so that a save goes to its end.
+  void differerFermeture() { fermetureDifferee_ = true; }
+  // Stops noting; whether a failed write was noted meanwhile (the program is to stop).
+  bool cesserDeDifferer() noexcept {
+    fermetureDifferee_ = false;
+    return std::exchange(fermetureEnAttente_, false);
+  }
   // While `r` is given, what would be written goes into it instead (nullptr: written again).
   void retenirDans(Retenue* r) { retenue_ = r; }
 
@@ -192,9 +195,10 @@ class Console final : private Lecteur::AvantAttente {
   int descripteurEntree() const { return fdEntree_; }
 
  private:
-  friend class EcranFermeDiffere;
-  void differerEcranFerme(bool oui) { sortie_.differerFermeture(oui); }
-  void cesserDeDiffererEcranFerme() noexcept { sortie_.cesserDeDifferer(); }
+  // A save unit (dossier_donnees.h) goes to its end whatever becomes of the screen meanwhile.
+  friend class UniteSauvegarde;
+  void differerEcranFerme() { sortie_.differerFermeture(); }
+  bool cesserDeDiffererEcranFerme() noexcept { return sortie_.cesserDeDifferer(); }
   void avantAttente() override { vider(); }
   void afficherSansCouleurs(std::string_view format, std::initializer_list<Argument> args);
   bool verifier(Lu r) {
@@ -210,28 +214,6 @@ class Console final : private Lecteur::AvantAttente {
   Ecran erreur_;
   Retenue retenue_;
   Lecteur entree_;
-};
-
-// Made around a save: while it lives, a screen that closes is noted instead of thrown, so that the
-// save goes to its end; terminer(), once the save is done, stops the program (EcranFerme) if the
-// screen closed meanwhile. Left without terminer() (an exception is on its way, the program is
-// ending already), it throws nothing more.
-class EcranFermeDiffere {
- public:
-  explicit EcranFermeDiffere(Console& c) : c_(c) { c_.differerEcranFerme(true); }
-  EcranFermeDiffere(const EcranFermeDiffere&) = delete;
-  EcranFermeDiffere& operator=(const EcranFermeDiffere&) = delete;
-  ~EcranFermeDiffere() {
-    if (!termine_) c_.cesserDeDiffererEcranFerme();
-  }
-  void terminer() {
-    termine_ = true;
-    c_.differerEcranFerme(false);
-  }
-
- private:
-  Console& c_;
-  bool termine_ = false;
 };
 
 }  // namespace chariot

@@ -13,9 +13,82 @@
 
 namespace chariot {
 
-int Disque::ouvrir(int dossier, const char* nom, int drapeaux) { return ::openat(dossier, nom, drapeaux); }
+namespace {
+// Makes `appel` again for as long as a signal interrupts it.
+template <class Appel>
+auto sansInterruption(Appel appel) {
+  for (;;) {
+    errno = 0;
+    auto r = appel();
+    if (r >= 0 || errno != EINTR) return r;
+  }
+}
+}  // namespace
 
+int Disque::ouvrir(int dossier, const char* nom, int drapeaux) {
+  return sansInterruption([&] { return appelOuvrir(dossier, nom, drapeaux); });
+}
 int Disque::creerTemporaire(int dossier, char* modele) {
+  return sansInterruption([&] { return appelCreerTemporaire(dossier, modele); });
+}
+ssize_t Disque::lire(int fd, void* tampon, size_t n) {
+  return sansInterruption([&] { return appelLire(fd, tampon, n); });
+}
+ssize_t Disque::ecrire(int fd, const void* donnees, size_t n) {
+  return sansInterruption([&] { return appelEcrire(fd, donnees, n); });
+}
+off_t Disque::positionner(int fd, off_t position) {
+  return sansInterruption([&] { return appelPositionner(fd, position); });
+}
+int Disque::etat(int fd, struct stat& st) {
+  return sansInterruption([&] { return appelEtat(fd, st); });
+}
+int Disque::etatDe(int dossier, const char* nom, struct stat& st, int drapeaux) {
+  return sansInterruption([&] { return appelEtatDe(dossier, nom, st, drapeaux); });
+}
+int Disque::verrouiller(int fd, int operation) {
+  // The wait for a lock is timed by the signal that interrupts it: the caller sees it.
+  if ((operation & LOCK_NB) == 0 && (operation & (LOCK_EX | LOCK_SH)) != 0) {
+    errno = 0;
+    return appelVerrouiller(fd, operation);
+  }
+  return sansInterruption([&] { return appelVerrouiller(fd, operation); });
+}
+int Disque::tronquer(int fd, off_t taille) {
+  return sansInterruption([&] { return appelTronquer(fd, taille); });
+}
+int Disque::changerMode(int fd, mode_t mode) {
+  return sansInterruption([&] { return appelChangerMode(fd, mode); });
+}
+int Disque::changerProprietaire(int fd, uid_t uid, gid_t gid) {
+  return sansInterruption([&] { return appelChangerProprietaire(fd, uid, gid); });
+}
+int Disque::synchroniser(int fd) {
+  return sansInterruption([&] { return appelSynchroniser(fd); });
+}
+// Linux has let the descriptor go even when close is interrupted: another try could close a
+// descriptor opened meanwhile.
+int Disque::fermer(int fd) {
+  errno = 0;
+  return appelFermer(fd);
+}
+int Disque::renommer(int dossier, const char* de, const char* vers) {
+  return sansInterruption([&] { return appelRenommer(dossier, de, vers); });
+}
+int Disque::supprimer(int dossier, const char* nom) {
+  return sansInterruption([&] { return appelSupprimer(dossier, nom); });
+}
+int Disque::repertoireCourant(std::string& chemin) {
+  errno = 0;
+  return appelRepertoireCourant(chemin);
+}
+int Disque::lister(int dossier, const std::function<void(const char* nom)>& chaque) {
+  return sansInterruption([&] { return appelLister(dossier, chaque); });
+}
+
+int Disque::appelOuvrir(int dossier, const char* nom, int drapeaux) { return ::openat(dossier, nom, drapeaux); }
+
+int Disque::appelCreerTemporaire(int dossier, char* modele) {
   const std::size_t n = std::strlen(modele);
   if (n < LONGUEUR_ALEA_TEMPORAIRE) {
     errno = EINVAL;
@@ -41,25 +114,25 @@ int Disque::creerTemporaire(int dossier, char* modele) {
   return -1;
 }
 
-ssize_t Disque::lire(int fd, void* tampon, size_t n) { return ::read(fd, tampon, n); }
-ssize_t Disque::ecrire(int fd, const void* donnees, size_t n) { return ::write(fd, donnees, n); }
-int Disque::etat(int fd, struct stat& st) { return ::fstat(fd, &st); }
-int Disque::etatDe(int dossier, const char* nom, struct stat& st, int drapeaux) {
+ssize_t Disque::appelLire(int fd, void* tampon, size_t n) { return ::read(fd, tampon, n); }
+ssize_t Disque::appelEcrire(int fd, const void* donnees, size_t n) { return ::write(fd, donnees, n); }
+int Disque::appelEtat(int fd, struct stat& st) { return ::fstat(fd, &st); }
+int Disque::appelEtatDe(int dossier, const char* nom, struct stat& st, int drapeaux) {
   return ::fstatat(dossier, nom, &st, drapeaux);
 }
-ssize_t Disque::lireLien(int dossier, const char* nom, char* tampon, size_t n) {
-  return ::readlinkat(dossier, nom, tampon, n);
+int Disque::appelVerrouiller(int fd, int operation) { return ::flock(fd, operation); }
+off_t Disque::appelPositionner(int fd, off_t position) { return ::lseek(fd, position, SEEK_SET); }
+int Disque::appelTronquer(int fd, off_t taille) { return ::ftruncate(fd, taille); }
+int Disque::appelChangerMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int Disque::appelChangerProprietaire(int fd, uid_t uid, gid_t gid) { return ::fchown(fd, uid, gid); }
+int Disque::appelSynchroniser(int fd) { return ::fsync(fd); }
+int Disque::appelFermer(int fd) { return ::close(fd); }
+int Disque::appelRenommer(int dossier, const char* de, const char* vers) {
+  return ::renameat(dossier, de, dossier, vers);
 }
-int Disque::verrouiller(int fd, int operation) { return ::flock(fd, operation); }
-int Disque::tronquer(int fd, off_t taille) { return ::ftruncate(fd, taille); }
-int Disque::changerMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
-int Disque::changerProprietaire(int fd, uid_t uid, gid_t gid) { return ::fchown(fd, uid, gid); }
-int Disque::synchroniser(int fd) { return ::fsync(fd); }
-int Disque::fermer(int fd) { return ::close(fd); }
-int Disque::renommer(int dossier, const char* de, const char* vers) { return ::renameat(dossier, de, dossier, vers); }
-int Disque::supprimer(int dossier, const char* nom) { return ::unlinkat(dossier, nom, 0); }
+int Disque::appelSupprimer(int dossier, const char* nom) { return ::unlinkat(dossier, nom, 0); }
 
-int Disque::repertoireCourant(std::string& chemin) {
+int Disque::appelRepertoireCourant(std::string& chemin) {
   std::string tampon(4096, '\0');
   for (;;) {
     if (::getcwd(tampon.data(), tampon.size()) != nullptr) {
@@ -71,7 +144,7 @@ int Disque::repertoireCourant(std::string& chemin) {
   }
 }
 
-int Disque::lister(int dossier, const std::function<void(const char* nom)>& chaque) {
+int Disque::appelLister(int dossier, const std::function<void(const char* nom)>& chaque) {
   // The listing reads through a descriptor of its own, so that the folder's stays where it is.
   const int copie = ::openat(dossier, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (copie < 0) return -1;

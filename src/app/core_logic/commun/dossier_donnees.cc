@@ -8,30 +8,48 @@
 #include <cassert>
 #include <cerrno>
 #include <exception>
+#include <string>
 
 #include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/ecriture_atomique.h"
+#include "app/core_logic/commun/format.h"
 
 namespace chariot {
 
 namespace {
 
-// The names of the three files in the folder.
-// The path of a file as the messages name it: the folder's name, '/', then the file's own.
-const char* cheminDansLeDossier(FichierDonnees f) {
+// A data file's path as the messages name it, "<folder>/<name>", joined when the program is built.
+template <const std::string_view& Nom>
+struct CheminDans {
+  static constexpr std::array<char, NOM_DOSSIER.size() + 1 + Nom.size() + 1> texte = [] {
+    std::array<char, NOM_DOSSIER.size() + 1 + Nom.size() + 1> t{};
+    std::size_t i = 0;
+    for (char o : NOM_DOSSIER) t[i++] = o;
+    t[i++] = '/';
+    for (char o : Nom) t[i++] = o;
+    t[i] = '\0';
+    return t;
+  }();
+};
+constexpr std::string_view NOM_ARTICLES = "articles.txt";
+constexpr std::string_view NOM_CLIENTS = "client.txt";
+constexpr std::string_view NOM_MOT_DE_PASSE = "mdp.txt";
+
+// The name of a file in the folder.
+const char* nomFichier(FichierDonnees f) {
   switch (f) {
     case FichierDonnees::Articles:
-      return "donnee/articles.txt";
+      return NOM_ARTICLES.data();
     case FichierDonnees::Clients:
-      return "donnee/client.txt";
+      return NOM_CLIENTS.data();
     case FichierDonnees::MotDePasse:
-      return "donnee/mdp.txt";
+      return NOM_MOT_DE_PASSE.data();
   }
-  return "donnee/";
+  return "";
 }
 
-// The name of a file in the folder: its path without the folder's name.
-const char* nomFichier(FichierDonnees f) { return cheminDansLeDossier(f) + sizeof "donnee"; }
+std::size_t rang(FichierDonnees f) { return static_cast<std::size_t>(f); }
 
 // How many times a folder put in the place of "donnee" while we waited for its lock is locked in
 // its turn before the session gives up the lock (and saves nothing).
@@ -129,30 +147,58 @@ bool memeDossier(const struct stat& a, const struct stat& b) { return a.st_dev =
 
 }  // namespace
 
-// What the functions of this file reach inside a held lock and a read file.
-struct AccesVerrou {
-  static int dossier(const VerrouTenu& v) { return v.fd_.get(); }
-  static Disque& disque(const VerrouTenu& v) { return v.dossier_.disque(); }
-  static const DossierDonnees& proprietaire(const VerrouTenu& v) { return v.dossier_; }
+// What the functions of this file reach inside a hold of the folder and a read file.
+struct AccesDossier {
+  static int dossier(const LectureDossier& l) { return l.fd_.get(); }
+  static Disque& disque(const LectureDossier& l) { return l.dossier_.disque(); }
+  static Console& console(const LectureDossier& l) { return l.dossier_.console(); }
   static void ouvrir(FichierLu& f, Disque& d, int fd) {
     f.disque_ = &d;
     f.fd_ = Descripteur(d, fd);
   }
 };
 
-const char* cheminFichier(FichierDonnees f) { return cheminDansLeDossier(f); }
+namespace {
+// The proof, for the write of a file, that the lock of the folder is held: made only from a hold
+// that has it.
+class VerrouTenu {
+ public:
+  explicit VerrouTenu(const LectureDossier& l) : lecture_(l) { assert(l.etat() == EtatVerrou::Tenu); }
+  int dossier() const { return AccesDossier::dossier(lecture_); }
+  Disque& disque() const { return AccesDossier::disque(lecture_); }
 
-VerrouTenu::VerrouTenu(DossierDonnees& dossier) : dossier_(dossier) {
+ private:
+  const LectureDossier& lecture_;
+};
+
+IssueEcriture ecrireFichier(const VerrouTenu& v, FichierDonnees f, std::string_view contenu, mode_t modeNouveau) {
+  return ecrireAtomiquement(v.disque(), v.dossier(), nomFichier(f), contenu, modeNouveau);
+}
+}  // namespace
+
+const char* cheminFichier(FichierDonnees f) {
+  switch (f) {
+    case FichierDonnees::Articles:
+      return CheminDans<NOM_ARTICLES>::texte.data();
+    case FichierDonnees::Clients:
+      return CheminDans<NOM_CLIENTS>::texte.data();
+    case FichierDonnees::MotDePasse:
+      return CheminDans<NOM_MOT_DE_PASSE>::texte.data();
+  }
+  return "";
+}
+
+LectureDossier::LectureDossier(DossierDonnees& dossier, bool demarrage) : dossier_(dossier), demarrage_(demarrage) {
   Disque& disque = dossier.disque();
   for (int essai = 0; essai < ESSAIS_DOSSIER; ++essai) {
     errno = 0;
     fd_ = Descripteur(disque, disque.ouvrir(AT_FDCWD, dossier.chemin(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd_.valide()) {
       erreur_ = errno != 0 ? errno : EIO;
-      // A folder that may be crossed but not listed still holds files that can be used, as
-      // without a lock.
+      // A folder that may be crossed but not listed cannot be locked: its files may still be
+      // read through a path, but none is written.
       fd_ = Descripteur(disque, disque.ouvrir(AT_FDCWD, dossier.chemin(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-      etat_ = fd_.valide() ? EtatVerrou::SansVerrou : EtatVerrou::SansDossier;
+      etat_ = fd_.valide() ? EtatVerrou::Refuse : EtatVerrou::SansDossier;
       return;
     }
     if (int refus = attendreVerrou(disque, dossier.console(), fd_.get()); refus != 0) {
@@ -184,6 +230,63 @@ VerrouTenu::VerrouTenu(DossierDonnees& dossier) : dossier_(dossier) {
   erreur_ = EBUSY;
 }
 
+void LectureDossier::noterLecture(FichierDonnees f, Lecture lecture) const {
+  if (demarrage_) dossier_.lectureAuDemarrage_[rang(f)] = lecture;
+}
+
+bool FichierASauver::relire(Console&, const LectureDossier&) { return true; }
+
+UniteSauvegarde::UniteSauvegarde(DossierDonnees& dossier) : dossier_(&dossier) {
+  sigset_t retenus;
+  sigemptyset(&retenus);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&retenus, s);
+  ::sigprocmask(SIG_BLOCK, &retenus, &avant_);
+  struct sigaction ignorer {};
+  ignorer.sa_handler = SIG_IGN;
+  sigemptyset(&ignorer.sa_mask);
+  ::sigaction(SIGXFSZ, &ignorer, &xfszAvant_);
+  if (dossier.unites_++ == 0) dossier.console_.differerEcranFerme();
+}
+
+UniteSauvegarde::UniteSauvegarde(UniteSauvegarde&& autre) noexcept
+    : dossier_(autre.dossier_), avant_(autre.avant_), xfszAvant_(autre.xfszAvant_) {
+  autre.dossier_ = nullptr;
+}
+
+UniteSauvegarde& UniteSauvegarde::operator=(UniteSauvegarde&& autre) noexcept {
+  if (this != &autre) {
+    fermer();
+    dossier_ = autre.dossier_;
+    avant_ = autre.avant_;
+    xfszAvant_ = autre.xfszAvant_;
+    autre.dossier_ = nullptr;
+  }
+  return *this;
+}
+
+UniteSauvegarde::~UniteSauvegarde() { fermer(); }
+
+void UniteSauvegarde::fermer() noexcept {
+  if (dossier_ == nullptr) return;
+  DossierDonnees& dossier = *dossier_;
+  dossier_ = nullptr;
+  if (--dossier.unites_ == 0) static_cast<void>(dossier.console_.cesserDeDiffererEcranFerme());
+  ::sigaction(SIGXFSZ, &xfszAvant_, nullptr);
+  // A signal held meanwhile takes its usual effect here, at the outermost unit.
+  ::sigprocmask(SIG_SETMASK, &avant_, nullptr);
+}
+
+void UniteSauvegarde::terminer() {
+  if (dossier_ == nullptr) return;
+  DossierDonnees& dossier = *dossier_;
+  // What the unit had to say is out before a held signal may end the program: a closed screen is
+  // only noted meanwhile.
+  dossier.console_.vider();
+  const bool ecranFerme = dossier.unites_ == 1 && dossier.console_.cesserDeDiffererEcranFerme();
+  fermer();
+  if (ecranFerme) throw EcranFerme{};
+}
+
 DossierDonnees::DossierDonnees(Console& c, Disque& disque, const char* chemin)
     : console_(c), disque_(disque), chemin_(chemin) {}
 
@@ -196,14 +299,18 @@ void DossierDonnees::signalerSiAbsent() {
   avertirDossierAbsent(console_, chemin_, connu ? std::string_view(ici) : std::string_view("?"));
 }
 
-void DossierDonnees::sousVerrou(const std::function<void(const VerrouTenu&)>& etape) {
+void DossierDonnees::tenir(const std::function<void(const LectureDossier&)>& etape, bool demarrage) {
   ArretsRetenus arrets;
   std::exception_ptr echec;
   {
-    const VerrouTenu verrou(*this);
+    const LectureDossier lecture(*this, demarrage);
     console_.debutRetenue();
     try {
-      etape(verrou);
+      if (demarrage && lecture.etat() == EtatVerrou::Refuse) {
+        avertirVerrouRefuse(console_, lecture.erreur());
+        refusAuDemarrage_ = lecture.erreur();
+      }
+      etape(lecture);
     } catch (...) {
       echec = std::current_exception();
     }
@@ -221,23 +328,85 @@ void DossierDonnees::sousVerrou(const std::function<void(const VerrouTenu&)>& et
   console_.finRetenue();
 }
 
-SauvegardeEnCours::SauvegardeEnCours(DossierDonnees& dossier) : dossier_(dossier) {
-  sigset_t retenus;
-  sigemptyset(&retenus);
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&retenus, s);
-  ::sigprocmask(SIG_BLOCK, &retenus, &avant_);
-  struct sigaction ignorer {};
-  ignorer.sa_handler = SIG_IGN;
-  sigemptyset(&ignorer.sa_mask);
-  ::sigaction(SIGXFSZ, &ignorer, &xfszAvant_);
-  ++dossier_.sauvegardes_;
+void DossierDonnees::chargerAuDemarrage(const std::function<void(const LectureDossier&)>& etape) { tenir(etape, true); }
+
+void DossierDonnees::sousVerrou(const std::function<void(const LectureDossier&)>& etape) { tenir(etape, false); }
+
+bool DossierDonnees::refuseDAvance(FichierASauver& f) {
+  f.devenir_ = DevenirFichier::Interdit;
+  if (lectureAuDemarrage_[rang(f.fichier())] != Lecture::Entiere) {
+    avertirNonReecrit(console_, cheminFichier(f.fichier()));
+    return true;
+  }
+  if (refusAuDemarrage_ != 0) {
+    avertirNonEnregistreSansVerrou(console_, cheminFichier(f.fichier()));
+    return true;
+  }
+  f.devenir_ = DevenirFichier::NonEnregistre;
+  return false;
 }
 
-SauvegardeEnCours::~SauvegardeEnCours() {
-  --dossier_.sauvegardes_;
-  ::sigaction(SIGXFSZ, &xfszAvant_, nullptr);
-  // A signal held meanwhile takes its usual effect here.
-  ::sigprocmask(SIG_SETMASK, &avant_, nullptr);
+void DossierDonnees::sauvegarderSousVerrou(const LectureDossier& l, FichierASauver& f) {
+  const char* const chemin = cheminFichier(f.fichier());
+  if (refuseDAvance(f)) return;
+  if (l.etat() == EtatVerrou::Refuse) {
+    avertirNonEnregistreSansVerrou(console_, chemin);
+    return;
+  }
+  if (!f.relire(console_, l)) {
+    avertirRelectureIncomplete(console_, chemin);
+    return;
+  }
+  Texte contenu;
+  if (!f.fusionner(console_, contenu)) {
+    f.devenir_ = DevenirFichier::Decline;
+    return;
+  }
+  if (l.etat() == EtatVerrou::SansDossier) {
+    f.direEchec(console_, l.erreur());
+    return;
+  }
+  const IssueEcriture e = ecrireFichier(VerrouTenu(l), f.fichier(), contenu.contenu(), f.modeNouveau());
+  switch (e.ecriture) {
+    case Ecriture::NonFaite:
+      if (e.lien) avertirLienNonSuivi(console_, chemin);
+      f.direEchec(console_, e.erreur);
+      return;
+    case Ecriture::Abimee:
+      avertirFichierAbime(console_, chemin, e.erreur);
+      return;
+    case Ecriture::Faite:
+      f.devenir_ = DevenirFichier::Enregistre;
+      if (!e.synchronise) {
+        avertirFichierNonSynchronise(console_, chemin);
+      } else if (!e.dossierSynchronise) {
+        avertirDossierNonSynchronise(console_, chemin);
+      }
+      return;
+  }
+}
+
+void DossierDonnees::sauvegarder(std::initializer_list<FichierASauver*> fichiers,
+                                 const std::function<void()>& ensuite) {
+  UniteSauvegarde unite(*this);
+  bool aEcrire = false;
+  for (FichierASauver* f : fichiers) {
+    f->devenir_ = DevenirFichier::NonEnregistre;
+    aEcrire = aEcrire || (lectureAuDemarrage_[rang(f->fichier())] == Lecture::Entiere && refusAuDemarrage_ == 0);
+  }
+  if (aEcrire) {
+    // Every file under one hold of the lock: another session sees all of the save or none of it.
+    tenir(
+        [&](const LectureDossier& l) {
+          for (FichierASauver* f : fichiers) sauvegarderSousVerrou(l, *f);
+        },
+        false);
+  } else {
+    // Nothing may be written: no lock to wait for, only what each file comes to.
+    for (FichierASauver* f : fichiers) static_cast<void>(refuseDAvance(*f));
+  }
+  if (ensuite) ensuite();
+  unite.terminer();
 }
 
 ssize_t FichierLu::lire(void* tampon, std::size_t n) {
@@ -248,45 +417,26 @@ ssize_t FichierLu::lire(void* tampon, std::size_t n) {
   return disque_->lire(fd_.get(), tampon, n);
 }
 
-ResultatOuverture ouvrirEnLecture(const VerrouTenu& v, FichierDonnees f, FichierLu& fichier) {
-  if (v.etat() == EtatVerrou::SansDossier) {
-    return {v.erreur() == ENOENT ? Ouverture::Absente : Ouverture::Impossible, v.erreur()};
+ResultatOuverture ouvrirEnLecture(const LectureDossier& l, FichierDonnees f, FichierLu& fichier) {
+  if (l.etat() == EtatVerrou::SansDossier) {
+    return {l.erreur() == ENOENT ? Ouverture::Absente : Ouverture::Impossible, l.erreur()};
   }
-  Disque& disque = AccesVerrou::disque(v);
+  Disque& disque = AccesDossier::disque(l);
   errno = 0;
-  // Not blocking on the open: a pipe put in place of the file must not hang the session.
-  const int fd = disque.ouvrir(AccesVerrou::dossier(v), nomFichier(f), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // Not blocking on the open: a pipe put in place of the file must not hang the session. Never
+  // through a symbolic link: a link planted in the folder could show any file of the reader's.
+  const int fd =
+      disque.ouvrir(AccesDossier::dossier(l), nomFichier(f), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int erreur = errno != 0 ? errno : EIO;
+    if (erreur == ELOOP) avertirLienNonSuivi(AccesDossier::console(l), cheminFichier(f));
     return {erreur == ENOENT ? Ouverture::Absente : Ouverture::Impossible, erreur};
   }
-  AccesVerrou::ouvrir(fichier, disque, fd);
+  AccesDossier::ouvrir(fichier, disque, fd);
   // Only a regular file holds a table; a directory, a device or a pipe is left alone.
   struct stat st {};
   if (disque.etat(fd, st) != 0 || !S_ISREG(st.st_mode)) return {Ouverture::PasUnFichier, 0};
   return {Ouverture::Ouverte, 0};
-}
-
-ResultatEcriture ecrireFichier(const VerrouTenu& v, FichierDonnees f, std::string_view contenu, mode_t modeNouveau) {
-  assert(AccesVerrou::proprietaire(v).enSauvegarde());
-  ResultatEcriture r;
-  switch (v.etat()) {
-    case EtatVerrou::Refuse:
-      r.verrouRefuse = true;
-      r.erreur = v.erreur();
-      return r;
-    case EtatVerrou::SansDossier:
-      r.erreur = v.erreur();
-      return r;
-    case EtatVerrou::Tenu:
-    case EtatVerrou::SansVerrou:
-      break;
-  }
-  const IssueEcriture e =
-      ecrireAtomiquement(AccesVerrou::disque(v), AccesVerrou::dossier(v), nomFichier(f), contenu, modeNouveau);
-  r.erreur = e.erreur;
-  r.bilan = e.bilan;
-  return r;
 }
 
 }  // namespace chariot

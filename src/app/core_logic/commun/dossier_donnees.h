@@ -10,33 +10,39 @@
 //   stopped session never keeps the shop waiting;
 // - nothing is written to the screen: what a locked step has to say goes out once the lock is let
 //   go, in order, so that a terminal paused with Ctrl-S cannot hold the lock either.
-// A session that waits about a second for the lock says so once, and goes on waiting. A lock the
-// system refuses (ENOLCK; a network file system) still lets the files be read, but none is
-// written.
+// A session that waits about a second for the lock says so once, and goes on waiting. A lock that
+// cannot be had (the system refuses it, as a network file system does; a folder that may be
+// crossed but not listed) still lets the files be read, but none is written.
 //
-// A save is one unit (SauvegardeEnCours): from its start, the wait for the lock included, to its
-// last message, Ctrl-C, a closed window and the other ending signals wait, then take their usual
-// effect; SIGKILL alone still ends a session that waits for a lock nobody lets go.
+// Every data file is written by DossierDonnees::sauvegarder, and only there: one save unit (the
+// ending signals held, a closed screen noted), the lock, the refusals, the file read again, the
+// owner's merge, the write, what each file came to, then the caller's own texts. The formats of
+// the files are not known here: their owners read rows through a Lecteur over a FichierLu, and
+// give a save the merge and the new contents (FichierASauver).
 //
-// Every system call on the folder and its files goes through the disk seam (disque.h). The
-// formats of the files are not known here: their owners read rows through a Lecteur over a
-// FichierLu, and hand whole contents to ecrireFichier.
+// Every system call on the folder and its files goes through the disk seam (disque.h).
 #pragma once
 
 #include <signal.h>
 #include <sys/types.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 
 #include "app/core_logic/commun/disque.h"
-#include "app/core_logic/commun/ecriture_atomique.h"
+#include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/lecteur.h"
 
 namespace chariot {
 
 class Console;
+class Texte;
+
+// The data folder's name, in the working directory.
+inline constexpr std::string_view NOM_DOSSIER = "donnee";
 
 // The three data files.
 enum class FichierDonnees {
@@ -44,49 +50,131 @@ enum class FichierDonnees {
   Clients,     // donnee/client.txt
   MotDePasse,  // donnee/mdp.txt
 };
+inline constexpr std::size_t NOMBRE_FICHIERS = 3;
 
 // The path of a data file as the messages name it, relative to the working directory.
 const char* cheminFichier(FichierDonnees f);
 
-// What a hold of the lock got.
+// How one step of a session reaches the folder.
 enum class EtatVerrou {
   Tenu,         // the lock is held: the files may be read and written
-  Refuse,       // the system refused the lock: the files may be read, none is written
-  SansVerrou,   // the folder cannot be opened for a lock (it may not be listed): used unlocked
+  Refuse,       // the lock cannot be had (refused by the system, a folder that may be crossed but
+                // not listed, a folder replaced at every try): the files may be read, none is written
   SansDossier,  // the folder cannot be opened at all: every file call fails with its error
 };
 
 class DossierDonnees;
 
-// The proof, for the functions that read and write the files, that the lock was asked for; it is
-// let go when this goes. Only DossierDonnees::sousVerrou makes one.
-class VerrouTenu {
+// One step's reach into the folder, to read its files: under the lock when it could be had, and
+// without it otherwise (etat()). Only DossierDonnees makes one; a lock held is let go when this
+// goes.
+class LectureDossier {
  public:
-  VerrouTenu(const VerrouTenu&) = delete;
-  VerrouTenu& operator=(const VerrouTenu&) = delete;
-  ~VerrouTenu() = default;
+  LectureDossier(const LectureDossier&) = delete;
+  LectureDossier& operator=(const LectureDossier&) = delete;
+  ~LectureDossier() = default;
 
   EtatVerrou etat() const { return etat_; }
-  // Why the lock was refused, or why the folder cannot be opened; 0 when held.
+  // Why the lock cannot be had, or why the folder cannot be opened; 0 when held.
   int erreur() const { return erreur_; }
+  // How file `f` was read. At the start-up load, the folder keeps it: a file not read whole there
+  // is never written back by this run. Elsewhere, nothing.
+  void noterLecture(FichierDonnees f, Lecture lecture) const;
 
  private:
   friend class DossierDonnees;
-  friend struct AccesVerrou;
-  explicit VerrouTenu(DossierDonnees& dossier);
+  friend struct AccesDossier;
+  LectureDossier(DossierDonnees& dossier, bool demarrage);
 
   DossierDonnees& dossier_;
-  Descripteur fd_;  // the locked folder; closing it lets the lock go
+  bool demarrage_;
+  Descripteur fd_;  // the folder: locked when etat_ is Tenu; a path only when it cannot be listed
   EtatVerrou etat_ = EtatVerrou::SansDossier;
   int erreur_ = 0;
+};
+
+// What became of one file of a save.
+enum class DevenirFichier {
+  Enregistre,     // the file holds the new contents
+  Interdit,       // not written, nor by any later save of this run: not read whole at the start-up
+                  // load, or the lock refused then
+  NonEnregistre,  // not written this time (the lock refused now, the file not read whole again, a
+                  // failed write): the file as it was, or possibly damaged as told
+  Decline,        // not written: the owner's merge declined
+};
+
+// One file of a save, as the owner of its format gives it to DossierDonnees::sauvegarder.
+class FichierASauver {
+ public:
+  // A new file gets `modeNouveau` less the umask.
+  FichierASauver(FichierDonnees f, mode_t modeNouveau) : fichier_(f), modeNouveau_(modeNouveau) {}
+  FichierASauver(const FichierASauver&) = delete;
+  FichierASauver& operator=(const FichierASauver&) = delete;
+
+  FichierDonnees fichier() const { return fichier_; }
+  mode_t modeNouveau() const { return modeNouveau_; }
+  // After the save: what became of the file; whether it holds the new contents.
+  DevenirFichier devenir() const { return devenir_; }
+  bool enregistre() const { return devenir_ == DevenirFichier::Enregistre; }
+
+  // Reads the file again, silently, as other sessions left it, through `l` (the lock is held);
+  // false when it could not be read whole, and then nothing is written. By default nothing is
+  // read: the file is replaced whole.
+  virtual bool relire(Console& c, const LectureDossier& l);
+  // Puts into `contenu` the file's new contents: what relire read with the session's changes.
+  // False when nothing is to be written (the owner has told why).
+  virtual bool fusionner(Console& c, Texte& contenu) = 0;
+  // Tells, in the owner's words, a write that failed with `erreur`; the file is as it was.
+  virtual void direEchec(Console& c, int erreur) const = 0;
+
+ protected:
+  ~FichierASauver() = default;
+
+ private:
+  friend class DossierDonnees;
+  FichierDonnees fichier_;
+  mode_t modeNouveau_;
+  DevenirFichier devenir_ = DevenirFichier::NonEnregistre;
+};
+
+// A save as one unit: while it is open, Ctrl-C, a closed window and the other ending signals
+// (SIGINT, SIGTERM, SIGHUP, SIGQUIT) wait, a screen that closes is noted instead of stopping the
+// program, and a file size limit makes a write fail (EFBIG) instead of killing it. Only
+// DossierDonnees opens one (ouvrirUnite, and every sauvegarder within the unit already open);
+// units nest, and only the outermost one's end lets anything through. A unit made by default
+// holds nothing.
+class UniteSauvegarde {
+ public:
+  UniteSauvegarde() = default;
+  UniteSauvegarde(UniteSauvegarde&& autre) noexcept;
+  UniteSauvegarde& operator=(UniteSauvegarde&& autre) noexcept;
+  UniteSauvegarde(const UniteSauvegarde&) = delete;
+  UniteSauvegarde& operator=(const UniteSauvegarde&) = delete;
+  // Left without terminer() (an exception is on its way): the signals are let through, nothing
+  // more is thrown.
+  ~UniteSauvegarde();
+
+  bool ouverte() const { return dossier_ != nullptr; }
+  // Writes out everything said so far; at the outermost unit, lets the held signals take their
+  // effect, then stops the program (EcranFerme) if the screen closed meanwhile.
+  void terminer();
+
+ private:
+  friend class DossierDonnees;
+  explicit UniteSauvegarde(DossierDonnees& dossier);
+  void fermer() noexcept;
+
+  DossierDonnees* dossier_ = nullptr;
+  sigset_t avant_{};
+  struct sigaction xfszAvant_ {};
 };
 
 // The folder of one run, its disk and its console.
 class DossierDonnees {
  public:
-  // `chemin` is the folder's path, "donnee" for the program; `c` tells the waits and takes what a
-  // locked step prints.
-  explicit DossierDonnees(Console& c, Disque& disque = disqueReel(), const char* chemin = "donnee");
+  // `chemin` is the folder's path, NOM_DOSSIER for the program; `c` tells the waits and takes
+  // what a locked step prints.
+  explicit DossierDonnees(Console& c, Disque& disque = disqueReel(), const char* chemin = NOM_DOSSIER.data());
   DossierDonnees(const DossierDonnees&) = delete;
   DossierDonnees& operator=(const DossierDonnees&) = delete;
 
@@ -95,39 +183,55 @@ class DossierDonnees {
   // saved.
   void signalerSiAbsent();
 
-  // Takes the lock (waiting as long as another run holds it), runs `etape` with the proof, lets
-  // the lock go, then writes out what `etape` printed. Job-control stops wait from before the lock
-  // is taken until it is let go.
-  void sousVerrou(const std::function<void(const VerrouTenu&)>& etape);
+  // The session's start-up load: runs `etape` (the loaders) as sousVerrou does, the folder keeping
+  // how each file was read (LectureDossier::noterLecture). A lock that cannot be had is told first,
+  // with its reason: the tables are loaded, but nothing of this run is written from then on.
+  void chargerAuDemarrage(const std::function<void(const LectureDossier&)>& etape);
+
+  // A read: takes the lock (waiting as long as another run holds it), runs `etape`, lets the lock
+  // go, then writes out what `etape` printed. Job-control stops wait from before the lock is taken
+  // until it is let go. A lock that cannot be had now concerns this step only.
+  void sousVerrou(const std::function<void(const LectureDossier&)>& etape);
+
+  // The one way a data file is written, as one save unit (within the unit already open, if any).
+  // For each file, in the order given, under one hold of the lock:
+  // - not written, with a message of its own: a file not read whole at the start-up load; any
+  //   file when the lock cannot be had now, or could not at the start-up load; a file that
+  //   relire() cannot read whole; a file whose owner's fusionner() declines;
+  // - otherwise written whole (atomically, or in place for a file of several hard links or in a
+  //   folder that takes no new file), and told: a failure in the owner's words (direEchec) while
+  //   the file holds its old contents; a success with no word, or with a warning when the new
+  //   contents are in but a flush to disk failed (a power cut might still lose them); in place, a
+  //   write that failed partway is undone, and a file that could not be put back is named as
+  //   possibly damaged.
+  // Then, the lock let go, `ensuite` (the caller's texts that follow the save: it may read each
+  // file's enregistre()), and everything said is out before a held signal takes its effect.
+  void sauvegarder(std::initializer_list<FichierASauver*> fichiers, const std::function<void()>& ensuite = {});
+
+  // Opens a save unit that spans several steps (a save, what the session tells of it, a later
+  // save), to be ended by its terminer().
+  [[nodiscard]] UniteSauvegarde ouvrirUnite() { return UniteSauvegarde(*this); }
 
   Disque& disque() { return disque_; }
   Console& console() { return console_; }
   const char* chemin() const { return chemin_; }
-  // Whether a save unit is in progress (ecrireFichier needs one).
-  bool enSauvegarde() const { return sauvegardes_ > 0; }
 
  private:
-  friend class SauvegardeEnCours;
+  friend class UniteSauvegarde;
+  friend class LectureDossier;
+  friend struct AccesDossier;
+  void tenir(const std::function<void(const LectureDossier&)>& etape, bool demarrage);
+  // Tells and returns true when `f` may not be written whatever the lock: not read whole at the
+  // start-up load, or the lock refused then.
+  bool refuseDAvance(FichierASauver& f);
+  void sauvegarderSousVerrou(const LectureDossier& l, FichierASauver& f);
+
   Console& console_;
   Disque& disque_;
   const char* chemin_;
-  int sauvegardes_ = 0;
-};
-
-// A save as one unit, for its lifetime: SIGINT, SIGTERM, SIGHUP and SIGQUIT are held, then take
-// their usual effect when it ends; a file size limit makes the write fail (EFBIG) instead of
-// killing the program. Made before the save takes the lock, ended after its last message.
-class SauvegardeEnCours {
- public:
-  explicit SauvegardeEnCours(DossierDonnees& dossier);
-  ~SauvegardeEnCours();
-  SauvegardeEnCours(const SauvegardeEnCours&) = delete;
-  SauvegardeEnCours& operator=(const SauvegardeEnCours&) = delete;
-
- private:
-  DossierDonnees& dossier_;
-  sigset_t avant_;
-  struct sigaction xfszAvant_ {};
+  int unites_ = 0;            // save units open, nested
+  int refusAuDemarrage_ = 0;  // the errno of a lock refused at the start-up load; 0: none
+  std::array<Lecture, NOMBRE_FICHIERS> lectureAuDemarrage_{Lecture::Entiere, Lecture::Entiere, Lecture::Entiere};
 };
 
 // A data file opened for reading, read through the disk seam.
@@ -137,7 +241,7 @@ class FichierLu final : public Lecteur::Source {
   ssize_t lire(void* tampon, std::size_t n) override;
 
  private:
-  friend struct AccesVerrou;
+  friend struct AccesDossier;
   Disque* disque_ = nullptr;
   Descripteur fd_;
 };
@@ -154,20 +258,7 @@ struct ResultatOuverture {
   int erreur = 0;
 };
 
-// Opens `f` for reading in the folder `v` holds; never waits on a pipe in its place.
-[[nodiscard]] ResultatOuverture ouvrirEnLecture(const VerrouTenu& v, FichierDonnees f, FichierLu& fichier);
-
-// How a write of a data file went.
-struct ResultatEcriture {
-  int erreur = 0;             // 0: written; otherwise the errno of the first failure
-  bool verrouRefuse = false;  // not written: the lock was refused (erreur is its errno)
-  BilanEcriture bilan;        // when written: in place, folder flushed
-  bool ecrit() const { return erreur == 0 && !verrouRefuse; }
-};
-
-// Replaces `f` whole with `contenu` (ecrireAtomiquement) in the folder `v` holds, during a save
-// unit; a new file gets `modeNouveau` less the umask. Nothing is written when the lock was refused.
-[[nodiscard]] ResultatEcriture ecrireFichier(const VerrouTenu& v, FichierDonnees f, std::string_view contenu,
-                                             mode_t modeNouveau);
+// Opens `f` for reading in the folder `l` reaches; never waits on a pipe in its place.
+[[nodiscard]] ResultatOuverture ouvrirEnLecture(const LectureDossier& l, FichierDonnees f, FichierLu& fichier);
 
 }  // namespace chariot

@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/format.h"
 #include "outils/dossier_de_travail.h"
 
 namespace chariot {
@@ -39,7 +42,7 @@ class DossierDonnees : public DossierDeTravail {
   }
   // What reached the screen (standard output and error both go there) so far.
   std::string ecran() const { return lire("ecran"); }
-  static std::string lireDans(const VerrouTenu& v, FichierDonnees f) {
+  static std::string lireDans(const LectureDossier& v, FichierDonnees f) {
     FichierLu fichier;
     if (ouvrirEnLecture(v, f, fichier).ouverture != Ouverture::Ouverte) return "<non ouvert>";
     std::string texte;
@@ -51,29 +54,121 @@ class DossierDonnees : public DossierDeTravail {
   int ecran_ = -1;
 };
 
-// The real disk, but flock refused as a network file system refuses it.
+// A file replaced whole by `contenu`, nothing read again; the errors its failures were told with.
+struct Remplacement final : FichierASauver {
+  Remplacement(FichierDonnees f, std::string texte) : FichierASauver(f, 0666), contenu(std::move(texte)) {}
+  bool fusionner(Console&, Texte& t) override {
+    t.ajouter(contenu);
+    return true;
+  }
+  void direEchec(Console& c, int erreur) const override {
+    c.signaler("échec : %s\n", std::strerror(erreur));
+    echecs.push_back(erreur);
+  }
+  std::string contenu;
+  mutable std::vector<int> echecs;
+};
+
+// The real disk, but flock refused as a network file system refuses it, `refus` times (-1: always).
 struct VerrouRefuse final : Disque {
-  int verrouiller(int, int) override {
+  int refus = -1;
+  int appelVerrouiller(int fd, int operation) override {
+    if (refus == 0) return Disque::appelVerrouiller(fd, operation);
+    if (refus > 0) --refus;
     errno = ENOLCK;
     return -1;
   }
 };
 
+// The real disk, but the folder may only be opened as a path, as one that may be crossed but not
+// listed (root reads every folder, so the mode alone cannot show it).
+struct DossierIlisible final : Disque {
+  int appelOuvrir(int dossier, const char* nom, int drapeaux) override {
+    if ((drapeaux & O_DIRECTORY) != 0 && (drapeaux & O_PATH) == 0 && std::string_view(nom) == "donnee") {
+      errno = EACCES;
+      return -1;
+    }
+    return Disque::appelOuvrir(dossier, nom, drapeaux);
+  }
+};
+
+constexpr std::string_view NON_ENREGISTRE_SANS_VERROU =
+    "Le fichier donnee/client.txt n'a pas été enregistré : le système refuse le verrou du dossier donnee.\n";
+
+// A lock that cannot be had lets the files be read, but none written; at the start-up load it is
+// told with its reason, and no later save of the run writes, even once the lock could be had.
 TEST_F(DossierDonnees, VerrouRefuseLitMaisNEcritRien) {
+  std::ofstream("donnee/client.txt") << "1 2.00 0\n";
+  VerrouRefuse refuseUneFois;
+  refuseUneFois.refus = 1;
+  DossierIlisible ilisible;
+  const struct {
+    const char* cas;
+    Disque& disque;
+    std::string raison;
+  } cas[] = {
+      {"refusé par le système", refuseUneFois, "No locks available"},
+      {"dossier qu'on peut traverser mais pas lister", ilisible, "Permission denied"},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.cas);
+    ASSERT_EQ(::ftruncate(ecran_, 0), 0);
+    ASSERT_EQ(::lseek(ecran_, 0, SEEK_SET), 0);
+    Console c(-1, ecran_, ecran_);
+    Donnees dossier(c, k.disque);
+    dossier.chargerAuDemarrage([&](const LectureDossier& l) {
+      EXPECT_EQ(l.etat(), EtatVerrou::Refuse);
+      EXPECT_EQ(lireDans(l, FichierDonnees::Clients), "1 2.00 0\n");
+    });
+    Remplacement f(FichierDonnees::Clients, "9 9.00 0\n");
+    dossier.sauvegarder({&f});
+    dossier.sauvegarder({&f});
+    EXPECT_EQ(f.devenir(), DevenirFichier::Interdit);
+    EXPECT_TRUE(f.echecs.empty());
+    EXPECT_EQ(ecran(), "Attention : le système refuse le verrou du dossier donnee (" + k.raison +
+                           ") : les tables sont chargées, mais rien ne sera enregistré.\n" +
+                           std::string(NON_ENREGISTRE_SANS_VERROU) + std::string(NON_ENREGISTRE_SANS_VERROU));
+    EXPECT_EQ(lire("donnee/client.txt"), "1 2.00 0\n");
+  }
+}
+
+// A lock refused at a save concerns that save only: the next one writes.
+TEST_F(DossierDonnees, VerrouRefuseAUneSauvegardeSeulement) {
   std::ofstream("donnee/client.txt") << "1 2.00 0\n";
   Console c(-1, ecran_, ecran_);
   VerrouRefuse disque;
+  disque.refus = 0;
   Donnees dossier(c, disque);
-  const SauvegardeEnCours unite(dossier);
-  dossier.sousVerrou([&](const VerrouTenu& v) {
-    EXPECT_EQ(v.etat(), EtatVerrou::Refuse);
-    EXPECT_EQ(v.erreur(), ENOLCK);
-    EXPECT_EQ(lireDans(v, FichierDonnees::Clients), "1 2.00 0\n");
-    const ResultatEcriture r = ecrireFichier(v, FichierDonnees::Clients, "9 9.00 0\n", 0666);
-    EXPECT_TRUE(r.verrouRefuse);
-    EXPECT_FALSE(r.ecrit());
-  });
+  dossier.chargerAuDemarrage([](const LectureDossier& l) { EXPECT_EQ(l.etat(), EtatVerrou::Tenu); });
+  Remplacement f(FichierDonnees::Clients, "9 9.00 0\n");
+  disque.refus = 1;
+  dossier.sauvegarder({&f});
+  EXPECT_EQ(f.devenir(), DevenirFichier::NonEnregistre);
   EXPECT_EQ(lire("donnee/client.txt"), "1 2.00 0\n");
+  dossier.sauvegarder({&f});
+  EXPECT_TRUE(f.enregistre());
+  EXPECT_EQ(lire("donnee/client.txt"), "9 9.00 0\n");
+  EXPECT_EQ(ecran(), NON_ENREGISTRE_SANS_VERROU);
+}
+
+// A file not read whole at the start-up load is never written back, and the save takes no lock
+// for it.
+TEST_F(DossierDonnees, FichierNonLuEnEntierJamaisReecrit) {
+  std::ofstream("donnee/client.txt") << "1 2.00 0\nmot\n";
+  Console c(-1, ecran_, ecran_);
+  VerrouRefuse disque;
+  disque.refus = 0;
+  Donnees dossier(c, disque);
+  dossier.chargerAuDemarrage(
+      [](const LectureDossier& l) { l.noterLecture(FichierDonnees::Clients, Lecture::Incomplete); });
+  // A read elsewhere in the session changes nothing of what the start-up load found.
+  dossier.sousVerrou([](const LectureDossier& l) { l.noterLecture(FichierDonnees::Clients, Lecture::Entiere); });
+  disque.refus = -1;  // a lock asked for would be told refused
+  Remplacement f(FichierDonnees::Clients, "9 9.00 0\n");
+  dossier.sauvegarder({&f});
+  EXPECT_EQ(f.devenir(), DevenirFichier::Interdit);
+  EXPECT_EQ(ecran(), "Le fichier donnee/client.txt n'a pas été réécrit : il n'avait pas été lu en entier.\n");
+  EXPECT_EQ(lire("donnee/client.txt"), "1 2.00 0\nmot\n");
 }
 
 // Nothing reaches the screen while the lock is held; then everything, in the order written,
@@ -82,7 +177,7 @@ TEST_F(DossierDonnees, EcranMuetSousLeVerrou) {
   Console c(-1, ecran_, ecran_);
   Donnees dossier(c);
   c.afficher("avant ");
-  dossier.sousVerrou([&](const VerrouTenu&) {
+  dossier.sousVerrou([&](const LectureDossier&) {
     c.afficher("A ");
     c.signaler("B ");
     c.vider();
@@ -104,7 +199,7 @@ TEST_F(DossierDonnees, ArretsRetenusSousLeVerrou) {
            sigismember(&masque, SIGTTOU) == 1;
   };
   bool pendant = false;
-  dossier.sousVerrou([&](const VerrouTenu& v) {
+  dossier.sousVerrou([&](const LectureDossier& v) {
     EXPECT_EQ(v.etat(), EtatVerrou::Tenu);
     pendant = retenus();
   });
@@ -118,14 +213,14 @@ TEST_F(DossierDonnees, ArretsRetenusSousLeVerrou) {
 TEST_F(DossierDonnees, DossierRemplacePendantLAttente) {
   struct Remplacer final : Disque {
     int fois = 0;
-    int verrouiller(int fd, int operation) override {
+    int appelVerrouiller(int fd, int operation) override {
       if (fois > 0) {
         --fois;
         fs::rename("donnee", "donnee.ancien" + std::to_string(fois));
         fs::create_directory("donnee");
         std::ofstream("donnee/client.txt") << "nouveau " << fois << "\n";
       }
-      return Disque::verrouiller(fd, operation);
+      return Disque::appelVerrouiller(fd, operation);
     }
   };
   std::ofstream("donnee/client.txt") << "ancien\n";
@@ -133,21 +228,32 @@ TEST_F(DossierDonnees, DossierRemplacePendantLAttente) {
   Remplacer une;
   une.fois = 1;
   Donnees dossier(c, une);
-  {
-    const SauvegardeEnCours unite(dossier);
-    dossier.sousVerrou([&](const VerrouTenu& v) {
-      EXPECT_EQ(v.etat(), EtatVerrou::Tenu);
-      EXPECT_EQ(lireDans(v, FichierDonnees::Clients), "nouveau 0\n");
-      EXPECT_TRUE(ecrireFichier(v, FichierDonnees::Clients, "ecrit\n", 0666).ecrit());
-    });
-  }
+  struct Relu final : FichierASauver {
+    Relu() : FichierASauver(FichierDonnees::Clients, 0666) {}
+    bool relire(Console&, const LectureDossier& l) override {
+      etat = l.etat();
+      lu = lireDans(l, FichierDonnees::Clients);
+      return true;
+    }
+    bool fusionner(Console&, Texte& t) override {
+      t.ajouter("ecrit\n");
+      return true;
+    }
+    void direEchec(Console&, int) const override {}
+    EtatVerrou etat = EtatVerrou::SansDossier;
+    std::string lu;
+  } f;
+  dossier.sauvegarder({&f});
+  EXPECT_EQ(f.etat, EtatVerrou::Tenu);
+  EXPECT_EQ(f.lu, "nouveau 0\n");
+  EXPECT_TRUE(f.enregistre());
   EXPECT_EQ(lire("donnee/client.txt"), "ecrit\n");
   EXPECT_EQ(lire("donnee.ancien0/client.txt"), "ancien\n");
 
   Remplacer toujours;
   toujours.fois = 1000;
   Donnees instable(c, toujours);
-  instable.sousVerrou([&](const VerrouTenu& v) { EXPECT_EQ(v.etat(), EtatVerrou::Refuse); });
+  instable.sousVerrou([&](const LectureDossier& v) { EXPECT_EQ(v.etat(), EtatVerrou::Refuse); });
 }
 
 // A folder that is missing is no lock to take: every file call reports the folder's own error.
@@ -155,17 +261,17 @@ TEST_F(DossierDonnees, DossierAbsent) {
   fs::remove("donnee");
   Console c(-1, -1, -1);
   Donnees dossier(c);
-  const SauvegardeEnCours unite(dossier);
-  dossier.sousVerrou([&](const VerrouTenu& v) {
+  dossier.sousVerrou([&](const LectureDossier& v) {
     EXPECT_EQ(v.etat(), EtatVerrou::SansDossier);
     FichierLu f;
     const ResultatOuverture o = ouvrirEnLecture(v, FichierDonnees::Articles, f);
     EXPECT_EQ(o.ouverture, Ouverture::Absente);
     EXPECT_EQ(o.erreur, ENOENT);
-    const ResultatEcriture r = ecrireFichier(v, FichierDonnees::Articles, "x", 0666);
-    EXPECT_EQ(r.erreur, ENOENT);
-    EXPECT_FALSE(r.verrouRefuse);
   });
+  Remplacement f(FichierDonnees::Articles, "x");
+  dossier.sauvegarder({&f});
+  EXPECT_EQ(f.echecs, std::vector<int>{ENOENT});
+  EXPECT_EQ(f.devenir(), DevenirFichier::NonEnregistre);
 }
 
 // A missing folder is named at start-up, with the working directory (its control bytes shown as
@@ -204,7 +310,7 @@ TEST_F(DossierDonnees, AttenteDiteUneFois) {
   Donnees dossier(c);
   bool tenu = false;
   std::jthread session([&] {
-    dossier.sousVerrou([&](const VerrouTenu& v) { tenu = v.etat() == EtatVerrou::Tenu; });
+    dossier.sousVerrou([&](const LectureDossier& v) { tenu = v.etat() == EtatVerrou::Tenu; });
     c.vider();
     ::close(tube[1]);
   });
@@ -242,25 +348,21 @@ TEST_F(DossierDonnees, InterruptionRetenuePendantLaSauvegarde) {
   interrompu = 0;
   struct Interrompre final : Disque {
     bool vuPendant = false;
-    ssize_t ecrire(int fd, const void* donnees, size_t n) override {
+    ssize_t appelEcrire(int fd, const void* donnees, size_t n) override {
       ::raise(SIGINT);
       vuPendant = vuPendant || interrompu != 0;
-      return Disque::ecrire(fd, donnees, n);
+      return Disque::appelEcrire(fd, donnees, n);
     }
   } d;
   Console c(-1, -1, -1);
   Donnees dossier(c, d);
-  bool ecrit = false;
   bool avantFin = true;
-  {
-    const SauvegardeEnCours unite(dossier);
-    dossier.sousVerrou(
-        [&](const VerrouTenu& v) { ecrit = ecrireFichier(v, FichierDonnees::Clients, "7 4.50 0\n", 0666).ecrit(); });
-    avantFin = interrompu != 0;
-  }
+  Remplacement f(FichierDonnees::Clients, "7 4.50 0\n");
+  // What the caller tells of the save is still inside it.
+  dossier.sauvegarder({&f}, [&] { avantFin = interrompu != 0; });
   const bool apres = interrompu != 0;
   sigaction(SIGINT, &avant, nullptr);
-  EXPECT_TRUE(ecrit);
+  EXPECT_TRUE(f.enregistre());
   EXPECT_FALSE(d.vuPendant);
   EXPECT_FALSE(avantFin);
   EXPECT_TRUE(apres);
@@ -278,12 +380,9 @@ TEST_F(DossierDonnees, LimiteDeTailleEchoueSansTuer) {
     setrlimit(RLIMIT_FSIZE, &limite);
     Console c(-1, -1, -1);
     Donnees dossier(c);
-    const SauvegardeEnCours unite(dossier);
-    int erreur = 0;
-    dossier.sousVerrou([&](const VerrouTenu& v) {
-      erreur = ecrireFichier(v, FichierDonnees::Clients, std::string(100000, 'x'), 0666).erreur;
-    });
-    _exit(erreur);
+    Remplacement f(FichierDonnees::Clients, std::string(100000, 'x'));
+    dossier.sauvegarder({&f});
+    _exit(f.echecs.size() == 1 ? f.echecs[0] : 0);
   }
   int statut = 0;
   ASSERT_EQ(waitpid(pid, &statut, 0), pid);

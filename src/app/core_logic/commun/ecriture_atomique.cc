@@ -24,35 +24,6 @@ mode_t umaskCourant() {
   return m;
 }
 
-// The folder part of a path, with its final '/', or "" for a bare name.
-std::string dossierDe(const std::string& chemin) {
-  const std::size_t barre = chemin.rfind('/');
-  return barre == std::string::npos ? std::string() : chemin.substr(0, barre + 1);
-}
-
-// The file that a save really replaces, relative to `dossier`: the end of a chain of links,
-// existing or not, so that a link stays a link and the file it leads to gets the new contents.
-int cibleReelle(Disque& disque, int dossier, const char* nom, std::string& cible) {
-  cible = nom;
-  for (int sauts = 0; sauts < 40; ++sauts) {
-    struct stat st {};
-    if (disque.etatDe(dossier, cible.c_str(), st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(st.st_mode)) return 0;
-    char lien[PATH_MAX];
-    errno = 0;
-    const ssize_t n = disque.lireLien(dossier, cible.c_str(), lien, sizeof lien);
-    if (n < 0) return erreurSysteme();
-    if (n == 0 || static_cast<std::size_t>(n) >= sizeof lien) return ENAMETOOLONG;
-    std::string suite(lien, static_cast<std::size_t>(n));
-    if (suite.front() == '/') {
-      cible = suite;
-    } else {
-      cible = dossierDe(cible);
-      cible += suite;
-    }
-  }
-  return ELOOP;
-}
-
 // Whether `nom` is one of our temporary files for the target whose prefix is ".<name>.".
 bool estTemporaire(std::string_view nom, std::string_view prefixe) {
   if (nom.size() != prefixe.size() + MARQUE_TEMPORAIRE.size() + LONGUEUR_ALEA_TEMPORAIRE) return false;
@@ -80,85 +51,124 @@ void balayer(Disque& disque, int dossier, std::string_view prefixe) {
   });
 }
 
-int ecrireTout(Disque& disque, int fd, std::string_view contenu) {
+// Writes all of `contenu`; the errno of a failure, or 0. `ecrits` counts the bytes that went.
+int ecrireTout(Disque& disque, int fd, std::string_view contenu, std::size_t& ecrits) {
+  ecrits = 0;
   while (!contenu.empty()) {
     errno = 0;
     const ssize_t n = disque.ecrire(fd, contenu.data(), contenu.size());
-    if (n < 0 && errno == EINTR) continue;
     if (n < 0) return erreurSysteme();
     if (n == 0) return ENOSPC;
     contenu.remove_prefix(static_cast<std::size_t>(n));
+    ecrits += static_cast<std::size_t>(n);
   }
   return 0;
+}
+
+// Reads the whole of `fd` from where it stands into `texte`; the errno of a failure, or 0.
+int lireTout(Disque& disque, int fd, std::string& texte) {
+  char morceau[4096];
+  for (;;) {
+    errno = 0;
+    const ssize_t n = disque.lire(fd, morceau, sizeof morceau);
+    if (n < 0) return erreurSysteme();
+    if (n == 0) return 0;
+    texte.append(morceau, static_cast<std::size_t>(n));
+  }
+}
+
+// Puts `ancien` back as the whole of `fd`, after a write that failed partway; whether it could.
+bool remettre(Disque& disque, int fd, std::string_view ancien) {
+  std::size_t ecrits = 0;
+  return disque.positionner(fd, 0) == 0 && ecrireTout(disque, fd, ancien, ecrits) == 0 &&
+         disque.tronquer(fd, static_cast<off_t>(ancien.size())) == 0;
 }
 
 // Writes the new contents over the old ones in the file itself, padded with line ends to the old
 // length, then cuts what is left of the old: a program killed before the cut leaves blank lines
 // after the new rows, which read as nothing. The rows and their padding go in one write, so that a
-// kill between two writes cannot leave new rows followed by old ones either.
-int ecrireEnPlace(Disque& disque, int dossier, const char* nom, std::string_view contenu) {
+// kill between two writes cannot leave new rows followed by old ones either. The old bytes, read
+// first under the same lock, go back when the write fails partway.
+void ecrireEnPlace(Disque& disque, int dossier, const char* nom, std::string_view contenu, IssueEcriture& r) {
+  r.enPlace = true;
   errno = 0;
-  Descripteur fd(disque, disque.ouvrir(dossier, nom, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (!fd.valide()) return erreurSysteme();
+  Descripteur fd(disque, disque.ouvrir(dossier, nom, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.valide()) {
+    r.erreur = erreurSysteme();
+    return;
+  }
   struct stat st {};
+  std::string ancien;
   errno = 0;
-  int erreur = disque.etat(fd.get(), st) != 0 ? erreurSysteme() : 0;
-  if (erreur == 0) {
-    std::string complete(contenu);
-    if (st.st_size > 0 && static_cast<std::size_t>(st.st_size) > complete.size()) {
-      complete.resize(static_cast<std::size_t>(st.st_size), '\n');
-    }
-    erreur = ecrireTout(disque, fd.get(), complete);
+  if (disque.etat(fd.get(), st) != 0) {
+    r.erreur = erreurSysteme();
+    return;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    r.erreur = EINVAL;
+    return;
+  }
+  if (int erreur = lireTout(disque, fd.get(), ancien); erreur != 0) {
+    r.erreur = erreur;
+    return;
   }
   errno = 0;
-  if (erreur == 0 && disque.tronquer(fd.get(), static_cast<off_t>(contenu.size())) != 0) erreur = erreurSysteme();
+  if (disque.positionner(fd.get(), 0) != 0) {
+    r.erreur = erreurSysteme();
+    return;
+  }
+  std::string complete(contenu);
+  if (ancien.size() > complete.size()) complete.resize(ancien.size(), '\n');
+  std::size_t ecrits = 0;
+  if (int erreur = ecrireTout(disque, fd.get(), complete, ecrits); erreur != 0) {
+    r.erreur = erreur;
+    if (ecrits > 0 && !remettre(disque, fd.get(), ancien)) r.ecriture = Ecriture::Abimee;
+    return;
+  }
+  // Every byte is in: the file reads as its new contents, whatever fails from here.
+  r.ecriture = Ecriture::Faite;
   errno = 0;
-  if (erreur == 0 && disque.synchroniser(fd.get()) != 0) erreur = erreurSysteme();
-  errno = 0;
-  if (fd.fermer() != 0 && erreur == 0) erreur = erreurSysteme();
-  return erreur;
+  if (disque.tronquer(fd.get(), static_cast<off_t>(contenu.size())) != 0) r.synchronise = false;
+  if (disque.synchroniser(fd.get()) != 0) r.synchronise = false;
+  if (fd.fermer() != 0) r.synchronise = false;
 }
 
-}  // namespace
-
-namespace {
-// The errno of the first failure, or 0; `b` says how a save that succeeded went.
-int ecrire(Disque& disque, int dossierDonne, const char* nomDonne, std::string_view contenu, mode_t modeNouveau,
-           BilanEcriture& b) {
-  b = BilanEcriture{};
-
-  std::string cible;
-  if (int erreur = cibleReelle(disque, dossierDonne, nomDonne, cible); erreur != 0) return erreur;
-  const std::string dossierTexte = dossierDe(cible);
-  const std::string nom = cible.substr(dossierTexte.size());
-  // The target's own folder: the one given, or the one a link leads to.
-  Descripteur dossierCible;
-  int dossier = dossierDonne;
-  if (!dossierTexte.empty()) {
-    errno = 0;
-    dossierCible =
-        Descripteur(disque, disque.ouvrir(dossierDonne, dossierTexte.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dossierCible.valide()) return erreurSysteme();
-    dossier = dossierCible.get();
-  }
-
+IssueEcriture ecrire(Disque& disque, int dossier, const char* nom, std::string_view contenu, mode_t modeNouveau) {
+  IssueEcriture r;
   mode_t mode = modeNouveau & ~umaskCourant() & 07777;
   struct stat st {};
-  const bool existe = disque.etatDe(dossier, nom.c_str(), st, 0) == 0;
+  errno = 0;
+  const bool existe = disque.etatDe(dossier, nom, st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!existe && errno != ENOENT) {
+    // Not knowing what stands there, a new file could undo its mode or its links.
+    r.erreur = erreurSysteme();
+    return r;
+  }
   if (existe) {
+    if (S_ISLNK(st.st_mode)) {
+      r.erreur = ELOOP;
+      r.lien = true;
+      return r;
+    }
     // Refused before anything is written, as an open for writing would be.
     errno = 0;
-    Descripteur essai(disque, disque.ouvrir(dossier, nom.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!essai.valide()) return erreurSysteme();
+    Descripteur essai(disque, disque.ouvrir(dossier, nom, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!essai.valide()) {
+      r.erreur = erreurSysteme();
+      return r;
+    }
     essai.fermer();
     // Only a regular file can be replaced by another: never a device or a pipe.
-    if (!S_ISREG(st.st_mode)) return EINVAL;
+    if (!S_ISREG(st.st_mode)) {
+      r.erreur = EINVAL;
+      return r;
+    }
     mode = st.st_mode & 07777;
     // A rename would split a file of several hard links in two: the other names would keep the
     // old contents.
     if (st.st_nlink > 1) {
-      b.enPlace = true;
-      return ecrireEnPlace(disque, dossier, nom.c_str(), contenu);
+      ecrireEnPlace(disque, dossier, nom, contenu, r);
+      return r;
     }
   }
 
@@ -179,10 +189,11 @@ int ecrire(Disque& disque, int dossierDonne, const char* nomDonne, std::string_v
     // rather than fail a save that a plain write would manage. Never on a full disk or a
     // read-only file system, where the in-place write could only make things worse.
     if (existe && (erreur == EACCES || erreur == EPERM)) {
-      b.enPlace = true;
-      return ecrireEnPlace(disque, dossier, nom.c_str(), contenu);
+      ecrireEnPlace(disque, dossier, nom, contenu, r);
+      return r;
     }
-    return erreur;
+    r.erreur = erreur;
+    return r;
   }
   // The lock tells a later save that this temporary file is in use; it lives on its own
   // descriptor so that the checked close below is the writing descriptor's last one.
@@ -197,32 +208,33 @@ int ecrire(Disque& disque, int dossierDonne, const char* nomDonne, std::string_v
   }
   errno = 0;
   if (disque.changerMode(fd.get(), mode) != 0) erreur = erreurSysteme();
-  if (erreur == 0) erreur = ecrireTout(disque, fd.get(), contenu);
+  std::size_t ecrits = 0;
+  if (erreur == 0) erreur = ecrireTout(disque, fd.get(), contenu, ecrits);
+  // Until the rename, the target holds its old contents: a temporary file that might not reach
+  // the disk whole is not put in its place.
   errno = 0;
   if (erreur == 0 && disque.synchroniser(fd.get()) != 0) erreur = erreurSysteme();
   errno = 0;
   if (fd.fermer() != 0 && erreur == 0) erreur = erreurSysteme();
   errno = 0;
-  if (erreur == 0 && disque.renommer(dossier, modele.c_str(), nom.c_str()) != 0) erreur = erreurSysteme();
+  if (erreur == 0 && disque.renommer(dossier, modele.c_str(), nom) != 0) erreur = erreurSysteme();
   if (erreur != 0) {
     disque.supprimer(dossier, modele.c_str());
-    return erreur;
+    r.erreur = erreur;
+    return r;
   }
-
+  r.ecriture = Ecriture::Faite;
   // Make the rename itself last through a power cut. The file is whole either way, but the caller
   // tells the user that the change might not survive one.
-  errno = 0;
-  if (disque.synchroniser(dossier) != 0) b.dossierSynchronise = false;
-  return 0;
+  if (disque.synchroniser(dossier) != 0) r.dossierSynchronise = false;
+  return r;
 }
 
 }  // namespace
 
 IssueEcriture ecrireAtomiquement(Disque& disque, int dossier, const char* nom, std::string_view contenu,
                                  mode_t modeNouveau) {
-  IssueEcriture r;
-  r.erreur = ecrire(disque, dossier, nom, contenu, modeNouveau, r.bilan);
-  return r;
+  return ecrire(disque, dossier, nom, contenu, modeNouveau);
 }
 
 }  // namespace chariot

@@ -9,12 +9,12 @@
 // outright (SIGKILL, power cut); the next save of the same file removes it, and touches no other
 // name.
 //
-// Two cases cannot go through a temporary file and are written in place instead (every write,
-// the truncation and the flush checked; not atomic, so readers must hold the data lock): a folder
-// that refuses new files (EACCES, EPERM) while the target itself is writable, and a target with
-// several hard links, which must stay one file. The new contents are then padded with line ends to
-// the old length before the old tail is cut, so that a program killed between the two leaves the
-// new rows and blank lines, never rows of the old file after the new ones.
+// Two cases cannot go through a temporary file and are written in place instead (not atomic, so
+// readers must hold the data lock): a folder that refuses new files (EACCES, EPERM) while the
+// target itself is writable, and a target with several hard links, which must stay one file. The
+// new contents are then padded with line ends to the old length before the old tail is cut, so
+// that a program killed between the two leaves the new rows and blank lines, never rows of the old
+// file after the new ones; and a write that fails partway puts the old bytes back.
 #pragma once
 
 #include <sys/types.h>
@@ -25,30 +25,35 @@
 
 namespace chariot {
 
-// How a save that succeeded went, for the caller to tell the user.
-struct BilanEcriture {
-  bool enPlace = false;            // written in place (read-only folder, several hard links)
-  bool dossierSynchronise = true;  // false: the file is replaced, but the folder's flush failed, so
-                                   // the change may not outlive a power cut
+// What a file holds after a write.
+enum class Ecriture {
+  Faite,     // the new contents, whole
+  NonFaite,  // its old contents, untouched (or no file, as before)
+  Abimee,    // in place: a write failed partway and the old contents could not be put back
 };
 
-// What became of a save: `erreur` 0 when the file was replaced (then `bilan` says how), or the
-// errno of the first failure.
+// What became of a write: `erreur` is the errno of the failure behind NonFaite or Abimee.
 struct IssueEcriture {
+  Ecriture ecriture = Ecriture::NonFaite;
   int erreur = 0;
-  BilanEcriture bilan;
+  bool lien = false;               // NonFaite: the name is a symbolic link, which is never followed
+  bool enPlace = false;            // written in place (read-only folder, several hard links)
+  bool synchronise = true;         // Faite: false when, the new contents in, a flush to disk, the final cut
+                                   // or the close failed: a power cut might still take the change away
+  bool dossierSynchronise = true;  // Faite: false when the folder's flush after the rename failed
 };
 
-// Writes `contenu` as the whole new contents of the file `nom` of the folder `dossier`. A link is
-// followed: the file it leads to is replaced and the link stays. An existing target keeps its
+// Writes `contenu` as the whole new contents of the file `nom` of the folder `dossier`. A symbolic
+// link is neither followed nor replaced (NonFaite, ELOOP, `lien`). An existing target keeps its
 // permission bits (and its owner when the system allows it); a new one gets `modeNouveau` less the
-// umask. Fails, with the errno of the first failure, when the target exists but cannot be opened
-// for writing (checked before anything is written), it is not a regular file (EINVAL), the
-// temporary file cannot be made (a missing folder, a read-only file system, or a folder that
-// refuses new files for a target that does not exist yet), or a write, flush, close or rename
-// failed (a full disk). The target is then
-// unchanged and nothing is left behind; only a failure in the middle of a save in place can leave
-// it changed. Every call goes through `disque`.
+// umask. NonFaite, with the errno of the first failure and the file as it was, when the target
+// cannot be looked at (any failure of its stat but ENOENT), exists but cannot be opened for
+// writing (checked before anything is written), is not a regular file (EINVAL), the temporary file
+// cannot be made (a missing folder, a read-only file system, or a folder that refuses new files
+// for a target that does not exist yet), or a write, flush, close or rename of the temporary file
+// failed (a full disk); nothing is left behind. In place, the old contents are read first and
+// written back when a write fails partway (Abimee when even that fails). Every call goes through
+// `disque`.
 [[nodiscard]] IssueEcriture ecrireAtomiquement(Disque& disque, int dossier, const char* nom, std::string_view contenu,
                                                mode_t modeNouveau);
 

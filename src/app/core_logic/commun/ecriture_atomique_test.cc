@@ -24,10 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Appel { Ouvrir, Creer, Ecrire, Tronquer, Synchroniser, Fermer, Renommer, Supprimer };
+enum class Appel { EtatDe, Ouvrir, Creer, Ecrire, Tronquer, Synchroniser, Fermer, Renommer, Supprimer };
 
 const char* nomAppel(Appel a) {
   switch (a) {
+    case Appel::EtatDe:
+      return "etatDe";
     case Appel::Ouvrir:
       return "ouvrirEnEcriture";
     case Appel::Creer:
@@ -57,59 +59,68 @@ class DisquePanne final : public Disque {
   bool errnoVide = false;              // the failing call leaves errno at 0
   std::size_t morceau = 0;             // when not 0, each write writes at most this many bytes
   int ecrituresAvantPanne = 0;         // writes that succeed before the failing one
+  bool unePanne = false;               // only one write fails; the others go through
   int interruptions = 0;               // writes that first fail with EINTR
   int ouverturesAvantPanne = 0;        // opens that succeed before the failing one
   int synchronisationsAvantPanne = 0;  // flushes that succeed before the failing one (the file's
                                        // comes before the folder's)
   std::set<Appel> appels;
 
+  int appelEtatDe(int dossier, const char* nom, struct stat& st, int drapeaux) override {
+    appels.insert(Appel::EtatDe);
+    if (tombe(Appel::EtatDe)) return -1;
+    return Disque::appelEtatDe(dossier, nom, st, drapeaux);
+  }
   // Only the opens for writing: the folder's and the sweep's are not the save's to fail.
-  int ouvrir(int dossier, const char* nom, int drapeaux) override {
-    if ((drapeaux & O_ACCMODE) == O_WRONLY) {
+  int appelOuvrir(int dossier, const char* nom, int drapeaux) override {
+    if ((drapeaux & O_ACCMODE) != O_RDONLY) {
       appels.insert(Appel::Ouvrir);
       if (panne == Appel::Ouvrir && ouverturesAvantPanne-- <= 0) return echouer();
     }
-    return Disque::ouvrir(dossier, nom, drapeaux);
+    return Disque::appelOuvrir(dossier, nom, drapeaux);
   }
-  int creerTemporaire(int dossier, char* modele) override {
+  int appelCreerTemporaire(int dossier, char* modele) override {
     appels.insert(Appel::Creer);
     if (tombe(Appel::Creer)) return -1;
-    return Disque::creerTemporaire(dossier, modele);
+    return Disque::appelCreerTemporaire(dossier, modele);
   }
-  int tronquer(int fd, off_t taille) override {
+  int appelTronquer(int fd, off_t taille) override {
     appels.insert(Appel::Tronquer);
     if (tombe(Appel::Tronquer)) return -1;
-    return Disque::tronquer(fd, taille);
+    return Disque::appelTronquer(fd, taille);
   }
-  ssize_t ecrire(int fd, const void* donnees, size_t n) override {
+  ssize_t appelEcrire(int fd, const void* donnees, size_t n) override {
     appels.insert(Appel::Ecrire);
     if (interruptions > 0) {
       --interruptions;
       errno = EINTR;
       return -1;
     }
-    if (panne == Appel::Ecrire && ecrituresAvantPanne-- <= 0) return echouer();
-    return Disque::ecrire(fd, donnees, morceau != 0 && n > morceau ? morceau : n);
+    if (panne == Appel::Ecrire && ecrituresAvantPanne-- <= 0) {
+      if (unePanne) panne.reset();
+      return echouer();
+    }
+    return Disque::appelEcrire(fd, donnees, morceau != 0 && n > morceau ? morceau : n);
   }
-  int synchroniser(int fd) override {
+  int appelSynchroniser(int fd) override {
     appels.insert(Appel::Synchroniser);
     if (panne == Appel::Synchroniser && synchronisationsAvantPanne-- <= 0) return echouer();
-    return Disque::synchroniser(fd);
+    return Disque::appelSynchroniser(fd);
   }
-  int fermer(int fd) override {
+  int appelFermer(int fd) override {
     appels.insert(Appel::Fermer);
-    Disque::fermer(fd);
+    Disque::appelFermer(fd);
     return tombe(Appel::Fermer) ? -1 : 0;
   }
-  int renommer(int dossier, const char* de, const char* vers) override {
+  int appelRenommer(int dossier, const char* de, const char* vers) override {
     appels.insert(Appel::Renommer);
     if (tombe(Appel::Renommer)) return -1;
-    return Disque::renommer(dossier, de, vers);
+    return Disque::appelRenommer(dossier, de, vers);
   }
-  int supprimer(int dossier, const char* nom) override {
+  int appelSupprimer(int dossier, const char* nom) override {
     appels.insert(Appel::Supprimer);
     if (tombe(Appel::Supprimer)) return -1;
-    return Disque::supprimer(dossier, nom);
+    return Disque::appelSupprimer(dossier, nom);
   }
 
  private:
@@ -132,7 +143,11 @@ IssueEcriture ecrireAtomiquement(const char* chemin, std::string_view contenu, m
   const std::size_t barre = texte.rfind('/');
   const std::string dossier = barre == std::string::npos ? "." : texte.substr(0, barre);
   const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return {errno, {}};
+  if (fd < 0) {
+    IssueEcriture r;
+    r.erreur = errno;
+    return r;
+  }
   const IssueEcriture r = chariot::ecrireAtomiquement(disque, fd, texte.substr(barre + 1).c_str(), contenu, mode);
   ::close(fd);
   return r;
@@ -247,7 +262,7 @@ TEST_F(EcritureAtomique, EcrituresPartiellesEtDisquePleinEnCours) {
 
   // A write that writes nothing and reports nothing: the disk is full.
   struct Zero final : Disque {
-    ssize_t ecrire(int, const void*, size_t) override { return 0; }
+    ssize_t appelEcrire(int, const void*, size_t) override { return 0; }
   } zero;
   EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, zero).erreur, ENOSPC);
   EXPECT_EQ(lire(CIBLE), ANCIEN);
@@ -292,12 +307,12 @@ TEST_F(EcritureAtomique, GroupeGardeSansLeProprietaire) {
   const gid_t groupe = 4242;
   if (::chown(CIBLE, static_cast<uid_t>(-1), groupe) != 0) GTEST_SKIP() << "the group cannot be set here";
   struct PasRoot final : Disque {
-    int changerProprietaire(int fd, uid_t uid, gid_t gid) override {
+    int appelChangerProprietaire(int fd, uid_t uid, gid_t gid) override {
       if (uid != static_cast<uid_t>(-1)) {
         errno = EPERM;
         return -1;
       }
-      return Disque::changerProprietaire(fd, uid, gid);
+      return Disque::appelChangerProprietaire(fd, uid, gid);
     }
   } d;
   ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, 0);
@@ -307,27 +322,43 @@ TEST_F(EcritureAtomique, GroupeGardeSansLeProprietaire) {
   EXPECT_EQ(st.st_mode & 07777, 0660u);
 }
 
-// A link is written through: the file it leads to changes, the link stays a link; the same for a
-// chain of links and for a link whose file does not exist yet.
-TEST_F(EcritureAtomique, LienEcritAuTravers) {
+// A symbolic link is neither followed nor replaced, whether the file it leads to exists or not:
+// nothing outside the folder changes or appears.
+TEST_F(EcritureAtomique, LienNiSuiviNiRemplace) {
   fs::create_directory("ailleurs");
   ecrire("ailleurs/vrai.txt", ANCIEN, 0640);
-  fs::create_symlink("../ailleurs/vrai.txt", "donnee/lien1");
-  fs::create_symlink("lien1", CIBLE);
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666).erreur, 0);
-  EXPECT_TRUE(fs::is_symlink(CIBLE));
-  EXPECT_TRUE(fs::is_symlink("donnee/lien1"));
-  EXPECT_EQ(lire("ailleurs/vrai.txt"), NOUVEAU);
-  EXPECT_EQ(modeDe("ailleurs/vrai.txt"), 0640u);
-  EXPECT_EQ(contenuDossier(), (std::set<std::string>{"f.txt", "lien1"}));
-  EXPECT_EQ(std::distance(fs::directory_iterator("ailleurs"), fs::directory_iterator()), 1);
+  for (const fs::path& vers : {fs::path("../ailleurs/vrai.txt"), dossier_ / "ailleurs/neuf.txt"}) {
+    SCOPED_TRACE(vers.string());
+    fs::create_symlink(vers, CIBLE);
+    const IssueEcriture r = ecrireAtomiquement(CIBLE, NOUVEAU, 0666);
+    EXPECT_EQ(r.ecriture, Ecriture::NonFaite);
+    EXPECT_TRUE(r.lien);
+    EXPECT_EQ(r.erreur, ELOOP);
+    EXPECT_TRUE(fs::is_symlink(CIBLE));
+    EXPECT_EQ(fs::read_symlink(CIBLE), vers);
+    EXPECT_EQ(lire("ailleurs/vrai.txt"), ANCIEN);
+    EXPECT_FALSE(fs::exists("ailleurs/neuf.txt"));
+    EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
+    fs::remove(CIBLE);
+  }
+}
 
-  fs::remove(CIBLE);
-  fs::create_symlink(dossier_ / "ailleurs/neuf.txt", CIBLE);
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0600).erreur, 0);
-  EXPECT_TRUE(fs::is_symlink(CIBLE));
-  EXPECT_EQ(lire("ailleurs/neuf.txt"), NOUVEAU);
-  EXPECT_EQ(modeDe("ailleurs/neuf.txt"), 0600u);
+// A stat of the target that fails for any reason but its absence fails the save: not knowing the
+// file, a new one would take a new file's mode and split its links.
+TEST_F(EcritureAtomique, EtatIllisibleEchoue) {
+  for (int erreur : {EIO, EACCES}) {
+    SCOPED_TRACE(erreur);
+    ecrire(CIBLE, ANCIEN, 0640);
+    DisquePanne d;
+    d.panne = Appel::EtatDe;
+    d.erreur = erreur;
+    const IssueEcriture r = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d);
+    EXPECT_EQ(r.ecriture, Ecriture::NonFaite);
+    EXPECT_EQ(r.erreur, erreur);
+    EXPECT_EQ(lire(CIBLE), ANCIEN);
+    EXPECT_EQ(modeDe(CIBLE), 0640u);
+    EXPECT_EQ(d.appels.count(Appel::Creer), 0u);
+  }
 }
 
 TEST_F(EcritureAtomique, CiblesImpossibles) {
@@ -390,7 +421,7 @@ TEST_F(EcritureAtomique, DossierSansCreationEcritEnPlace) {
       d.erreur = erreur;
       const IssueEcriture ecriture = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d);
       ASSERT_EQ(ecriture.erreur, 0);
-      EXPECT_TRUE(ecriture.bilan.enPlace);
+      EXPECT_TRUE(ecriture.enPlace);
       EXPECT_EQ(lire(CIBLE), NOUVEAU);
       EXPECT_EQ(modeDe(CIBLE), 0640u);
       EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
@@ -413,25 +444,48 @@ TEST_F(EcritureAtomique, DossierSansCreationEcritEnPlace) {
   EXPECT_TRUE(contenuDossier().empty());
 }
 
-// Every call of a save in place is checked: its failure is the save's.
+// Every call of a save in place is checked, and the save tells what the file holds: a failure
+// before a byte is written, or a write that failed partway and was undone, leaves the old contents;
+// once every byte is in, a failed cut, flush or close leaves the new contents, told as not flushed;
+// an undo that fails too leaves the file told as damaged. "faute" names the slip each case catches.
 TEST_F(EcritureAtomique, EcritureEnPlaceVerifiee) {
+  const std::string gros = std::string(300, '7') + "\n";
   const struct {
+    const char* faute;
     Appel appel;
     int erreur;
-  } cas[] = {{Appel::Ouvrir, EIO},
-             {Appel::Ecrire, ENOSPC},
-             {Appel::Tronquer, EIO},
-             {Appel::Synchroniser, EIO},
-             {Appel::Fermer, EDQUOT}};
+    std::size_t morceau;  // bytes a write takes at most (0: all)
+    bool unePanne;
+    Ecriture ecriture;
+    bool synchronise;
+    std::string contenu;  // what the file holds afterwards
+  } cas[] = {
+      {"a refused open told as saved", Appel::Ouvrir, EIO, 0, false, Ecriture::NonFaite, true, ANCIEN},
+      {"a full disk at once told as saved", Appel::Ecrire, ENOSPC, 0, false, Ecriture::NonFaite, true, ANCIEN},
+      {"a write cut short left half done", Appel::Ecrire, ENOSPC, 100, true, Ecriture::NonFaite, true, ANCIEN},
+      {"a file left half written told as untouched", Appel::Ecrire, EIO, 100, false, Ecriture::Abimee, true, ""},
+      {"a failed cut told as not saved", Appel::Tronquer, EIO, 0, false, Ecriture::Faite, false, gros},
+      {"a failed flush told as not saved", Appel::Synchroniser, EIO, 0, false, Ecriture::Faite, false, gros},
+      {"a failed close told as not saved", Appel::Fermer, EDQUOT, 0, false, Ecriture::Faite, false, gros},
+  };
   for (const auto& k : cas) {
-    SCOPED_TRACE(nomAppel(k.appel));
+    SCOPED_TRACE(k.faute);
     ecrire(CIBLE, ANCIEN, 0640);
     ASSERT_EQ(::link(CIBLE, "donnee/autre-nom"), 0);
     DisquePanne d;
     d.panne = k.appel;
     d.erreur = k.erreur;
+    d.morceau = k.morceau;
+    d.unePanne = k.unePanne;
+    d.ecrituresAvantPanne = k.morceau != 0 ? 1 : 0;
     d.ouverturesAvantPanne = 1;  // the open that checks the target comes first
-    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, k.erreur);
+    const IssueEcriture r = ecrireAtomiquement(CIBLE, gros, 0666, d);
+    EXPECT_EQ(r.ecriture, k.ecriture);
+    EXPECT_TRUE(r.enPlace);
+    if (k.ecriture != Ecriture::Faite) EXPECT_EQ(r.erreur, k.erreur);
+    EXPECT_EQ(r.synchronise, k.synchronise);
+    if (k.ecriture != Ecriture::Abimee) EXPECT_EQ(lire(CIBLE), k.contenu);
+    EXPECT_EQ(lire("donnee/autre-nom"), lire(CIBLE));
     fs::remove("donnee/autre-nom");
   }
 }
@@ -442,9 +496,9 @@ TEST_F(EcritureAtomique, EcritureEnPlaceVerifiee) {
 TEST_F(EcritureAtomique, EnPlaceCompleteDeFinsDeLigneAvantDeCouper) {
   struct Coupe final : Disque {
     std::string avantCoupe;
-    int tronquer(int fd, off_t taille) override {
+    int appelTronquer(int fd, off_t taille) override {
       avantCoupe = DossierDeTravail::lire(CIBLE);
-      return Disque::tronquer(fd, taille);
+      return Disque::appelTronquer(fd, taille);
     }
   };
   const std::string ancien = "1 2.00 0\n2 3.50 1\n140 80.00 0\n";
@@ -468,7 +522,7 @@ TEST_F(EcritureAtomique, LiensMaterielsRestentUnFichier) {
   ASSERT_EQ(::link(CIBLE, "sauvegarde/f.txt"), 0);
   const IssueEcriture ecriture = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, disqueReel());
   ASSERT_EQ(ecriture.erreur, 0);
-  EXPECT_TRUE(ecriture.bilan.enPlace);
+  EXPECT_TRUE(ecriture.enPlace);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
   EXPECT_EQ(lire("sauvegarde/f.txt"), NOUVEAU);
   EXPECT_EQ(fs::hard_link_count(CIBLE), 2u);
@@ -483,13 +537,13 @@ TEST_F(EcritureAtomique, DossierNonSynchroniseSignale) {
   d.synchronisationsAvantPanne = 1;
   const IssueEcriture ecriture = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d);
   ASSERT_EQ(ecriture.erreur, 0);
-  EXPECT_FALSE(ecriture.bilan.dossierSynchronise);
-  EXPECT_FALSE(ecriture.bilan.enPlace);
+  EXPECT_FALSE(ecriture.dossierSynchronise);
+  EXPECT_FALSE(ecriture.enPlace);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
 
   const IssueEcriture normal = ecrireAtomiquement(CIBLE, ANCIEN, 0666, disqueReel());
   ASSERT_EQ(normal.erreur, 0);
-  EXPECT_TRUE(normal.bilan.dossierSynchronise);
+  EXPECT_TRUE(normal.dossierSynchronise);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/core_logic/commun/chargement.h"
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/format.h"
 
 namespace chariot {
 
@@ -21,9 +22,9 @@ Lu lireLigneArticle(Lecteur& l, LigneArticle& a) {
 }
 }  // namespace
 
-std::int32_t chargementArticles(Console& c, const VerrouTenu& v, std::span<std::int32_t> ref, std::span<float> poids,
-                                std::span<float> volume, std::span<float> prix, std::int32_t capacite, Lecture& lecture,
-                                Avis avis) {
+std::int32_t chargementArticles(Console& c, const LectureDossier& v, std::span<std::int32_t> ref,
+                                std::span<float> poids, std::span<float> volume, std::span<float> prix,
+                                std::int32_t capacite, Lecture& lecture, Avis avis) {
   return chargerTable<LigneArticle>(
       c, v, FichierDonnees::Articles, capacite, lecture, lireLigneArticle,
       [&](std::int32_t i, const LigneArticle& a) {
@@ -36,17 +37,31 @@ std::int32_t chargementArticles(Console& c, const VerrouTenu& v, std::span<std::
       avis);
 }
 
-std::int32_t sauvegardArticles(Console& c, const VerrouTenu& v, std::span<const std::int32_t> ref,
-                               std::span<const float> poids, std::span<const float> volume, std::span<const float> prix,
-                               std::int32_t nbArticles) {
-  Texte contenu;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(nbArticles); ++i) {
-    contenu.ecrire("\t %d\t  %.2f\t %.2f\t %.2f\n", ref[i], poids[i], volume[i], prix[i]);
-  }
-  const ResultatEcriture r = ecrireFichier(v, FichierDonnees::Articles, contenu.contenu(), 0666);
-  const bool ecrit =
-      rendreCompteEcriture(c, FichierDonnees::Articles, r, [&](int) { c.signaler("\n Problème ouverture ficher\n"); });
-  return ecrit ? SAUVEGARDE_FAITE : SAUVEGARDE_IMPOSSIBLE;
+bool relireArticles(Console& c, const LectureDossier& l, TableArticles& a) {
+  Lecture lecture = Lecture::Entiere;
+  const std::int32_t n = chargementArticles(c, l, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture, Avis::Taire);
+  a.nbArticles = n == FICHIER_NON_OUVERT ? 0 : n;
+  return lecture == Lecture::Entiere;
 }
+
+void sauvegardArticles(Texte& fichier, std::span<const std::int32_t> ref, std::span<const float> poids,
+                       std::span<const float> volume, std::span<const float> prix, std::int32_t nbArticles) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(nbArticles); ++i) {
+    fichier.ecrire("\t %d\t  %.2f\t %.2f\t %.2f\n", ref[i], poids[i], volume[i], prix[i]);
+  }
+}
+
+SauvegardeArticles::SauvegardeArticles(Changements changements)
+    : FichierASauver(FichierDonnees::Articles, 0666), changements_(std::move(changements)) {}
+
+bool SauvegardeArticles::relire(Console& c, const LectureDossier& l) { return relireArticles(c, l, table_); }
+
+bool SauvegardeArticles::fusionner(Console& c, Texte& contenu) {
+  if (!changements_(c, table_)) return false;
+  sauvegardArticles(contenu, table_.ref, table_.poids, table_.volume, table_.prix, table_.nbArticles);
+  return true;
+}
+
+void SauvegardeArticles::direEchec(Console& c, int) const { c.signaler("\n Problème ouverture ficher\n"); }
 
 }  // namespace chariot

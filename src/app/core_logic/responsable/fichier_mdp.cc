@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/format.h"
 #include "app/core_logic/commun/lecteur.h"
@@ -31,7 +30,7 @@ class Debut final : public Lecteur::Source {
 };
 }  // namespace
 
-std::optional<MotDePasseStocke> lireFichierMDP(const VerrouTenu& v) {
+std::optional<MotDePasseStocke> lireFichierMDP(const LectureDossier& v) {
   FichierLu fichier;
   if (ouvrirEnLecture(v, FichierDonnees::MotDePasse, fichier).ouverture != Ouverture::Ouverte) return std::nullopt;
   // One byte past the limit tells a file that goes on beyond it.
@@ -66,29 +65,38 @@ std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32
 std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp) {
   std::optional<MotDePasseStocke> stocke;
   // Under the data lock, so that a password change is seen whole or not at all.
-  dossier.sousVerrou([&](const VerrouTenu& v) { stocke = lireFichierMDP(v); });
+  dossier.sousVerrou([&](const LectureDossier& v) { stocke = lireFichierMDP(v); });
   if (!stocke) return MDP_FICHIER_ILLISIBLE;
   return verifierMDP(mdp, stocke->chiffre, stocke->decalage);
 }
 
-std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::string& mdp, std::int32_t decalage) {
+namespace {
+// The password file's part in a save: replaced whole, nothing read again (of two changes at once,
+// the last one wins); a new file gets mode 0600, since it holds a secret.
+class SauvegardeMotDePasse final : public FichierASauver {
+ public:
+  SauvegardeMotDePasse(const std::string& chiffre, std::int32_t decalage)
+      : FichierASauver(FichierDonnees::MotDePasse, 0600), chiffre_(chiffre), decalage_(decalage) {}
+  bool fusionner(Console&, Texte& contenu) override {
+    contenu.ecrire("%s %d", chiffre_, decalage_);
+    return true;
+  }
+  void direEchec(Console& c, int) const override { c.signaler("Erreur lors de l'ouverture du fichier.\n"); }
+
+ private:
+  const std::string& chiffre_;
+  std::int32_t decalage_;
+};
+}  // namespace
+
+std::int32_t enregistrerMotDePasse(DossierDonnees& dossier, std::string& mdp, std::int32_t decalage) {
   std::string chiffre = mdp;
   couperAuZero(chiffre);
   if (chiffre.empty()) return MDP_NON_ENREGISTRE;  // a file without its word lets nobody in again
   chiffrementCesar(chiffre, decalage);
-  Texte contenu;
-  contenu.ecrire("%s %d", chiffre, decalage);
-  bool ecrit = false;
-  {
-    const SauvegardeEnCours unite(dossier);
-    // Replaced whole: of two changes at once, the last one wins.
-    dossier.sousVerrou([&](const VerrouTenu& v) {
-      const ResultatEcriture r = ecrireFichier(v, FichierDonnees::MotDePasse, contenu.contenu(), 0600);
-      ecrit = rendreCompteEcriture(c, FichierDonnees::MotDePasse, r,
-                                   [&](int) { c.signaler("Erreur lors de l'ouverture du fichier.\n"); });
-    });
-  }
-  if (!ecrit) return MDP_NON_ENREGISTRE;
+  SauvegardeMotDePasse fichier(chiffre, decalage);
+  dossier.sauvegarder({&fichier});
+  if (!fichier.enregistre()) return MDP_NON_ENREGISTRE;
   mdp = chiffre;
   return MDP_ENREGISTRE;
 }
@@ -100,7 +108,7 @@ std::int32_t verifModifMDP(Console& c, DossierDonnees& dossier, std::string& nou
     c.signaler("\tLes mot de passe ne sont pas identiques !\n");
     return MDP_NON_ENREGISTRE;
   }
-  return enregistrerMotDePasse(c, dossier, nouveau, decalage);
+  return enregistrerMotDePasse(dossier, nouveau, decalage);
 }
 
 }  // namespace chariot

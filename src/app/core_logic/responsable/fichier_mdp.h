@@ -43,19 +43,19 @@ struct MotDePasseStocke {
 
 // The first step of decodageMDP, in the folder `v` holds; none when decodageMDP would give
 // MDP_FICHIER_ILLISIBLE.
-[[nodiscard]] std::optional<MotDePasseStocke> lireFichierMDP(const VerrouTenu& v);
+[[nodiscard]] std::optional<MotDePasseStocke> lireFichierMDP(const LectureDossier& v);
 // The second: the typed password checked against them: MDP_CORRECT or MDP_INCORRECT, `mdp` left
 // shifted.
 [[nodiscard]] std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage);
 
-// Shifts `mdp` in place and replaces the file with it and `decalage`, as one save unit (a new file
-// gets mode 0600: it holds a secret). Returns MDP_ENREGISTRE; or MDP_NON_ENREGISTRE when the file
-// cannot be written, after the open-failure message on standard error (or the refused lock's
-// message), `mdp` left unshifted and the file as it was. A word empty up to its
-// first NUL byte is never written (MDP_NON_ENREGISTRE, the file as it was, nothing printed): the
-// login could not read it back.
-[[nodiscard]] std::int32_t enregistrerMotDePasse(Console& c, DossierDonnees& dossier, std::string& mdp,
-                                                 std::int32_t decalage);
+// Shifts `mdp` in place and replaces the file with it and `decalage`, as one save
+// (DossierDonnees::sauvegarder; a new file gets mode 0600: it holds a secret). Returns
+// MDP_ENREGISTRE once the file holds the new password; or MDP_NON_ENREGISTRE, `mdp` left
+// unshifted, after the save's message on standard error (the open-failure message while the file
+// holds the old password, or the refused lock's). A word empty up to its first NUL byte is never
+// written (MDP_NON_ENREGISTRE, the file as it was, nothing printed): the login could not read it
+// back.
+[[nodiscard]] std::int32_t enregistrerMotDePasse(DossierDonnees& dossier, std::string& mdp, std::int32_t decalage);
 
 // Saves `nouveau` with `decalage` when it equals `confirmation` (byte for byte, case counting);
 // otherwise the passwords-differ message on standard error and

@@ -35,7 +35,7 @@ class FichierMdp : public DossierDeTravail {
   static void ecrire(const std::string& contenu) { std::ofstream(FICHIER_MDP, std::ios::binary) << contenu; }
   std::int32_t enregistrer(Console& c, std::string& mdp, std::int32_t decalage) {
     DossierDonnees dossier(c);
-    return enregistrerMotDePasse(c, dossier, mdp, decalage);
+    return enregistrerMotDePasse(dossier, mdp, decalage);
   }
   std::int32_t verifierModif(Console& c, std::string& nouveau, const std::string& confirmation, std::int32_t decalage) {
     DossierDonnees dossier(c);

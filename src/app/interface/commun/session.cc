@@ -1,7 +1,6 @@
 #include "app/interface/commun/session.h"
 
 #include "app/core_logic/client/fichier_clients.h"
-#include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/fichier_articles.h"
 
@@ -24,23 +23,11 @@ std::int32_t compte(std::int32_t resultatChargement) {
 }
 }  // namespace
 
-bool relireArticles(Console& c, const VerrouTenu& v, TableArticles& a) {
-  Lecture lecture = Lecture::Entiere;
-  a.nbArticles = compte(chargementArticles(c, v, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture, Avis::Taire));
-  return lecture == Lecture::Entiere;
-}
-
-bool relireClients(Console& c, const VerrouTenu& v, TableClients& cl) {
-  Lecture lecture = Lecture::Entiere;
-  cl.nbClients = compte(charger_clients(c, v, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lecture, Avis::Taire));
-  return lecture == Lecture::Entiere;
-}
-
-void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl, Lecture& lectureArticles,
-                   Lecture& lectureClients) {
+void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl) {
   // Both files under one hold of the lock: a save of another session is seen whole or not at all.
-  dossier.sousVerrou([&](const VerrouTenu& v) {
-    if (v.etat() == EtatVerrou::Refuse) avertirVerrouRefuse(c, v.erreur());
+  dossier.chargerAuDemarrage([&](const LectureDossier& v) {
+    Lecture lectureArticles = Lecture::Entiere;
+    Lecture lectureClients = Lecture::Entiere;
     a.nbArticles = compte(chargementArticles(c, v, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
     cl.nbClients = compte(charger_clients(c, v, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
   });

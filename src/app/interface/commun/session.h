@@ -2,7 +2,6 @@
 #pragma once
 
 #include "app/core_logic/commun/dossier_donnees.h"
-#include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/tables.h"
 
 namespace chariot {
@@ -12,17 +11,10 @@ class Console;
 // The greeting box and the top of the menu frame, with its question: how both menus begin.
 void affiche_bonjour(Console& c);
 
-// Loads the article file, then the client file, into the session's tables, under one hold of the
-// data lock. A file that cannot be opened leaves its table empty; `lectureArticles` and
-// `lectureClients` tell whether each file may be written back at the end of the session. A lock the
-// system refuses is told first: the tables are loaded, but nothing will be saved.
-void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl, Lecture& lectureArticles,
-                   Lecture& lectureClients);
-
-// Reads a table file again, silently, for a save or a checkout that must see what other sessions
-// saved meanwhile, in the folder `v` holds. A missing file reads as an empty table. False when the
-// file could not be read whole (the table then holds the rows read).
-[[nodiscard]] bool relireArticles(Console& c, const VerrouTenu& v, TableArticles& a);
-[[nodiscard]] bool relireClients(Console& c, const VerrouTenu& v, TableClients& cl);
+// Loads the article file, then the client file, into the session's tables, as the session's
+// start-up load (DossierDonnees::chargerAuDemarrage): a file that cannot be opened leaves its table
+// empty, and one not read whole is never written back by this run; a lock that cannot be had is
+// told first, and nothing of this run is written.
+void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl);
 
 }  // namespace chariot

@@ -12,15 +12,15 @@
 namespace chariot {
 
 namespace {
-// The kitty may pay for the cart, never for more than the cart. Whether the amount was taken.
-bool deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                       std::span<float> cagnotte, std::int32_t nbClients, float montant, float aPayer,
-                       EnregistreurDeduction& enregistreur) {
+// The kitty may pay for the cart, never for more than the cart.
+IssueCaisse deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
+                              std::span<float> cagnotte, std::int32_t nbClients, float montant, float aPayer,
+                              EnregistreurDeduction& enregistreur) {
   if (montant > aPayer) {
     c.signaler(enRouge<"ERREUR : Le montant dépasse le prix total à payer. Impossible de déduire la cagnotte.", "\n ">);
-    return false;
+    return IssueCaisse::MontantTropGrand;
   }
-  return deduire_cagnotte(c, numClient, numClients, cagnotte, nbClients, montant, enregistreur) == DEDUCTION_FAITE;
+  return deduire_cagnotte(c, numClient, numClients, cagnotte, nbClients, montant, enregistreur);
 }
 }  // namespace
 
@@ -33,39 +33,43 @@ void refuserCagnotteInsuffisante(Console& c) {
 }
 }  // namespace
 
-std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                              std::span<float> cagnotte, std::int32_t nbClients, float montant,
-                              EnregistreurDeduction& enregistreur) {
+IssueCaisse deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
+                             std::span<float> cagnotte, std::int32_t nbClients, float montant,
+                             EnregistreurDeduction& enregistreur) {
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   if (client < 0) {
     refuserClientNonTrouve(c);
-    return CLIENT_INTROUVABLE;
+    return IssueCaisse::ClientIntrouvable;
   }
   float& k = cagnotte[indice(client)];
   if (k < montant) {
     refuserCagnotteInsuffisante(c);
-    return CAGNOTTE_INSUFFISANTE;
+    return IssueCaisse::CagnotteInsuffisante;
   }
   // Saved before it is told: a success on screen is a deduction in the file.
   const EnregistreurDeduction::Bilan bilan = enregistreur.enregistrer(montant);
   switch (bilan.issue) {
-    case EnregistreurDeduction::Issue::Enregistree:
+    case IssueCaisse::Deduite:
       break;
-    case EnregistreurDeduction::Issue::CagnotteUtilisee:
+    case IssueCaisse::CagnotteInsuffisante:
       refuserCagnotteInsuffisante(c);
       c.alerter("La cagnotte a été utilisée entre-temps par une autre session : elle ne contient plus que %.2f euros.",
                 bilan.cagnotte);
-      return CAGNOTTE_INSUFFISANTE;
-    case EnregistreurDeduction::Issue::ClientDisparu:
+      return bilan.issue;
+    case IssueCaisse::ClientIntrouvable:
       refuserClientNonTrouve(c);
-      return CLIENT_INTROUVABLE;
-    case EnregistreurDeduction::Issue::Impossible:
-      return DEDUCTION_NON_ENREGISTREE;
+      return bilan.issue;
+    case IssueCaisse::NonEnregistree:
+    case IssueCaisse::Impossible:
+    case IssueCaisse::Payee:
+    case IssueCaisse::NonPayee:
+    case IssueCaisse::MontantTropGrand:
+      return bilan.issue;
   }
   k = bilan.cagnotte;
   c.afficher(enVert<"Montant déduit de la cagnotte avec succès.">);
   c.afficher("Il vous reste %.2f euros dans votre cagnotte.\n", k);
-  return DEDUCTION_FAITE;
+  return IssueCaisse::Deduite;
 }
 
 DecisionCaisse deciderCaisse(std::int32_t etat, float budget, float aPayer, float cagnotte) {
@@ -77,7 +81,7 @@ DecisionCaisse deciderCaisse(std::int32_t etat, float budget, float aPayer, floa
       dire(MessageCaisse::Attention);
       dire(aPayer > budget ? MessageCaisse::SuspenduePasDePaiement : MessageCaisse::SuspenduePasDeCagnotte);
       dire(MessageCaisse::NonEffectue);
-      d.paye = false;
+      d.issue = IssueCaisse::NonPayee;
       return d;
     }
     dire(MessageCaisse::SuspenduePasDeCagnotte);
@@ -100,13 +104,13 @@ DecisionCaisse deciderCaisse(std::int32_t etat, float budget, float aPayer, floa
   return d;
 }
 
-std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
-                                 std::span<const std::int32_t> refArticles, std::span<const float> poids,
-                                 std::span<const float> volume, std::span<const float> prix,
-                                 std::span<const std::int32_t> quantite, std::span<float> cagnotte, float budget,
-                                 std::int32_t numClient, std::span<const std::int32_t> numClients,
-                                 std::int32_t nbClients, std::span<const std::int32_t> etat,
-                                 EnregistreurDeduction& enregistreur) {
+IssueCaisse quitter_application(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
+                                std::span<const std::int32_t> refArticles, std::span<const float> poids,
+                                std::span<const float> volume, std::span<const float> prix,
+                                std::span<const std::int32_t> quantite, std::span<float> cagnotte, float budget,
+                                std::int32_t numClient, std::span<const std::int32_t> numClients,
+                                std::int32_t nbClients, std::span<const std::int32_t> etat,
+                                EnregistreurDeduction& enregistreur) {
   const bool budgetFixe = budget > 0;
   // The recap's running price: the amount due is the total the recap shows.
   TotauxPanier totaux;
@@ -162,12 +166,12 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
 
   switch (decision.deduction) {
     case DeductionProposee::Aucune:
-      return decision.paye ? PAIEMENT_FAIT : PAIEMENT_NON_EFFECTUE;
+      return decision.issue;
     case DeductionProposee::AvecMinimum: {
       c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
       if (lireOuiNonClient(c) == CLIENT_NON) {
         c.afficher("Payement non effectué.\n");
-        return PAIEMENT_NON_EFFECTUE;
+        return IssueCaisse::NonPayee;
       }
       c.afficher("Entrez le montant à déduire de votre cagnotte : ");
       float montant = 0;
@@ -179,24 +183,26 @@ std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPa
         verifFloat(c, montant);
       }
       // Only the kitty can pay the excess over the budget: without the deduction the cart is unpaid.
-      if (!deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur)) {
+      if (deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur) !=
+          IssueCaisse::Deduite) {
         c.afficher("Payement non effectué.\n");
-        return PAIEMENT_NON_EFFECTUE;
+        return IssueCaisse::NonPayee;
       }
-      return PAIEMENT_FAIT;
+      return IssueCaisse::Deduite;
     }
     case DeductionProposee::Simple:
       break;
   }
   c.afficher("Voulez-vous déduire de votre cagnotte avant de quitter ? (1 pour Oui, 0 pour Non) : ");
-  if (lireOuiNonClient(c) == CLIENT_OUI) {
-    c.afficher("Entrez le montant à déduire de votre cagnotte : ");
-    float montant = 0;
-    verifFloat(c, montant);
-    // A refusal is told by the deduction; the cart is paid all the same.
-    static_cast<void>(deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur));
-  }
-  return PAIEMENT_FAIT;
+  if (lireOuiNonClient(c) == CLIENT_NON) return IssueCaisse::Payee;
+  c.afficher("Entrez le montant à déduire de votre cagnotte : ");
+  float montant = 0;
+  verifFloat(c, montant);
+  // A refusal is told by the deduction; the cart is paid all the same.
+  return deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur) ==
+                 IssueCaisse::Deduite
+             ? IssueCaisse::Deduite
+             : IssueCaisse::Payee;
 }
 
 }  // namespace chariot

@@ -11,33 +11,36 @@ namespace chariot {
 
 class Console;
 
+// What checkout comes to, from its decision to the save of the client file.
+enum class IssueCaisse : std::uint8_t {
+  Payee,                 // the cart is paid, the kitty left to the end of the session's save
+  NonPayee,              // "Payement non effectué.": none of the cart's kitty credits stay
+  Deduite,               // paid with a deduction, saved at once with the cart's kitty credits
+  ClientIntrouvable,     // deduction refused: the client is not in the table, or no longer in the file
+  CagnotteInsuffisante,  // deduction refused: the kitty, in the table or in the file now, is too small
+  MontantTropGrand,      // deduction refused: more than the amount due
+  NonEnregistree,        // deduction not made: the client file could not be read again or written
+                         // now (its message told); the end of the session tries its credits again
+  Impossible,            // deduction not made: the client file cannot be saved in this session (not
+                         // read whole at the start, the lock refused, a kitty that would not be
+                         // finite; its message told); the end of the session saves nothing either
+};
+
 // Saves checkout's deduction before its success is told, for the session that knows the client
 // file: the kitty in the file now, with the session's kitty operations and the deduction applied
 // together, is written back at once.
 class EnregistreurDeduction {
  public:
-  enum class Issue {
-    Enregistree,       // saved; `cagnotte` is the kitty as saved
-    CagnotteUtilisee,  // the kitty in the file no longer covers it (another session spent it):
-                       // nothing saved; `cagnotte` is the file's kitty with the session's credits
-    ClientDisparu,     // the client's row is no longer in the file: nothing saved
-    Impossible,        // the file cannot be saved (its own message already told): nothing saved
-  };
   struct Bilan {
-    Issue issue;
-    float cagnotte;  // as Issue tells
+    IssueCaisse issue;  // Deduite, ClientIntrouvable, CagnotteInsuffisante, NonEnregistree or Impossible
+    float cagnotte;     // Deduite: the kitty as saved; CagnotteInsuffisante: the file's kitty with the
+                        // session's credits
   };
   [[nodiscard]] virtual Bilan enregistrer(float montant) = 0;
 
  protected:
   ~EnregistreurDeduction() = default;
 };
-
-// What checkout tells the session.
-inline constexpr std::int32_t PAIEMENT_FAIT = 0;
-// "Payement non effectué." was printed: the cart is not paid, so the kitty credits of its lines
-// must not stay; the session puts the client's kitty back to what it was when he came in.
-inline constexpr std::int32_t PAIEMENT_NON_EFFECTUE = -1;
 
 // What checkout prints after the amount due and the budget, in order.
 enum class MessageCaisse : std::uint8_t {
@@ -58,12 +61,12 @@ enum class DeductionProposee : std::uint8_t {
 };
 
 // What checkout does, given the card state, the budget (set when above 0), the amount due and the
-// kitty. With no deduction, `paye` tells whether the cart is paid.
+// kitty. With no deduction, `issue` is what checkout comes to: Payee or NonPayee.
 struct DecisionCaisse {
   std::array<MessageCaisse, 5> messages{};  // room for both kitty warnings, though they never meet
   std::size_t nbMessages = 0;
   DeductionProposee deduction = DeductionProposee::Aucune;
-  bool paye = true;
+  IssueCaisse issue = IssueCaisse::Payee;
   float minimum = 0;  // AvecMinimum: the amount due less the budget, in float
 
   [[nodiscard]] std::span<const MessageCaisse> suite() const { return std::span(messages).first(nbMessages); }
@@ -77,34 +80,28 @@ struct DecisionCaisse {
 
 // Works out the amount due (one fused multiply-add in float per line, as the recap does), prints
 // it and the budget when one is set (above 0), then prints what deciderCaisse decides and runs its
-// deduction dialogue. An amount above the amount due is refused; in the
-// deduction with a minimum a refused deduction leaves the cart unpaid ("Payement non effectué.").
-// Returns PAIEMENT_NON_EFFECTUE when the payment was not made, else PAIEMENT_FAIT. Only the
-// client's kitty may change, through deduire_cagnotte, which saves it with `enregistreur`.
-[[nodiscard]] std::int32_t quitter_application(Console& c, std::span<const std::int32_t> refPanier,
-                                               std::int32_t nbLignes, std::span<const std::int32_t> refArticles,
-                                               std::span<const float> poids, std::span<const float> volume,
-                                               std::span<const float> prix, std::span<const std::int32_t> quantite,
-                                               std::span<float> cagnotte, float budget, std::int32_t numClient,
-                                               std::span<const std::int32_t> numClients, std::int32_t nbClients,
-                                               std::span<const std::int32_t> etat, EnregistreurDeduction& enregistreur);
-
-// Results of deduire_cagnotte.
-inline constexpr std::int32_t DEDUCTION_FAITE = 0;
-inline constexpr std::int32_t CLIENT_INTROUVABLE = -1;
-inline constexpr std::int32_t CAGNOTTE_INSUFFISANTE = -2;
-inline constexpr std::int32_t DEDUCTION_NON_ENREGISTREE = -3;
+// deduction dialogue. An amount above the amount due is refused; in the deduction with a minimum a
+// deduction not made leaves the cart unpaid ("Payement non effectué."). Returns Payee, NonPayee or
+// Deduite. Only the client's kitty may change, through deduire_cagnotte, which saves it with
+// `enregistreur`.
+[[nodiscard]] IssueCaisse quitter_application(Console& c, std::span<const std::int32_t> refPanier,
+                                              std::int32_t nbLignes, std::span<const std::int32_t> refArticles,
+                                              std::span<const float> poids, std::span<const float> volume,
+                                              std::span<const float> prix, std::span<const std::int32_t> quantite,
+                                              std::span<float> cagnotte, float budget, std::int32_t numClient,
+                                              std::span<const std::int32_t> numClients, std::int32_t nbClients,
+                                              std::span<const std::int32_t> etat, EnregistreurDeduction& enregistreur);
 
 // Takes `montant` out of the kitty of client `numClient`, or refuses with a red error on standard
-// error when the client is not among the nbClients rows or his kitty is smaller than the amount
-// (an amount equal to the kitty empties it). Passed those checks, the deduction is saved first
-// (`enregistreur`); only then the green confirmation and the kitty as saved. When the file's kitty
-// no longer covers it, the refusal for a kitty too small and a red line with what the kitty holds
-// now (CAGNOTTE_INSUFFISANTE); when the row is gone, the refusal for a client not found
-// (CLIENT_INTROUVABLE); when the file cannot be saved, nothing more than the save's own message
-// (DEDUCTION_NON_ENREGISTREE). Then the session's kitty is as it was.
-[[nodiscard]] std::int32_t deduire_cagnotte(Console& c, std::int32_t numClient,
-                                            std::span<const std::int32_t> numClients, std::span<float> cagnotte,
-                                            std::int32_t nbClients, float montant, EnregistreurDeduction& enregistreur);
+// error when the client is not among the nbClients rows (ClientIntrouvable) or his kitty is smaller
+// than the amount (CagnotteInsuffisante; an amount equal to the kitty empties it). Passed those
+// checks, the deduction is saved first (`enregistreur`); only then the green confirmation and the
+// kitty as saved (Deduite). When the file's kitty no longer covers it, the refusal for a kitty too
+// small and a red line with what the kitty holds now; when the row is gone, the refusal for a
+// client not found; when the file cannot be saved, nothing more than the save's own message
+// (NonEnregistree, Impossible). Then the session's kitty is as it was.
+[[nodiscard]] IssueCaisse deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
+                                           std::span<float> cagnotte, std::int32_t nbClients, float montant,
+                                           EnregistreurDeduction& enregistreur);
 
 }  // namespace chariot

@@ -20,7 +20,7 @@ class Caisse : public ::testing::Test {
 // Saves as a session alone would: the kitty as the session holds it, less the amount; or fails as
 // told. What the screen held when the save was asked tells that nothing was printed before it.
 struct EnregistreurDeTest final : EnregistreurDeduction {
-  Issue issue = Issue::Enregistree;
+  IssueCaisse issue = IssueCaisse::Deduite;
   float cagnotteFichier = 0;  // the kitty given back when the file is found spent
   ConsoleFichiers* console = nullptr;
   std::string ecranAvant;
@@ -31,7 +31,7 @@ struct EnregistreurDeTest final : EnregistreurDeduction {
     ++appels;
     vu = montant;
     if (console != nullptr) ecranAvant = console->sortie() + console->erreur();
-    return {issue, issue == Issue::Enregistree ? depart - montant : cagnotteFichier};
+    return {issue, issue == IssueCaisse::Deduite ? depart - montant : cagnotteFichier};
   }
 };
 
@@ -45,16 +45,16 @@ TEST_F(Caisse, DeductionSelonLaCagnotteDeLaSession) {
     const char* faute;
     std::int32_t client;
     float montant;
-    std::int32_t resultat;
+    IssueCaisse resultat;
     int appels;  // saves asked: a refusal of the session's own asks none
     std::string sortie;
     std::string erreur;
     float cagnotte7;
   } cas[] = {
-      {"absent client changes a kitty", 12, 1.0f, CLIENT_INTROUVABLE, 0, "",
+      {"absent client changes a kitty", 12, 1.0f, IssueCaisse::ClientIntrouvable, 0, "",
        "\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n ", 4.5f},
-      {"an amount equal to the kitty refused", 7, 4.5f, DEDUCTION_FAITE, 1, succesVide, "", 0.0f},
-      {"a cent too many accepted", 7, 4.51f, CAGNOTTE_INSUFFISANTE, 0, "",
+      {"an amount equal to the kitty refused", 7, 4.5f, IssueCaisse::Deduite, 1, succesVide, "", 0.0f},
+      {"a cent too many accepted", 7, 4.51f, IssueCaisse::CagnotteInsuffisante, 0, "",
        "\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n ", 4.5f},
   };
   for (const auto& k : cas) {
@@ -86,7 +86,7 @@ TEST_F(Caisse, Decision) {
     float cagnotte;
     std::vector<MessageCaisse> messages;
     DeductionProposee deduction;
-    bool paye;
+    IssueCaisse issue;
   } cas[] = {
       {"a suspended card pays past the budget",
        1,
@@ -95,7 +95,7 @@ TEST_F(Caisse, Decision) {
        50,
        {M::Attention, M::SuspenduePasDePaiement, M::NonEffectue},
        D::Aucune,
-       false},
+       IssueCaisse::NonPayee},
       {"a suspended card pays within the budget",
        1,
        20,
@@ -103,13 +103,34 @@ TEST_F(Caisse, Decision) {
        50,
        {M::Attention, M::SuspenduePasDeCagnotte, M::NonEffectue},
        D::Aucune,
-       false},
-      {"a suspended card at the budget left unpaid", 1, 20, 20, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
-      {"a suspended card without budget left unpaid", 1, -1, 30, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
-      {"a budget of 0 taken as set", 1, 0, 30, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
-      {"state 2 taken as active", 2, -1, 30, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, true},
-      {"an active card without budget not offered the kitty", 0, -1, 30, 5, {M::Cagnotte}, D::Simple, true},
-      {"the amount due equal to the budget warned", 0, 20, 20, 5, {M::Cagnotte}, D::Simple, true},
+       IssueCaisse::NonPayee},
+      {"a suspended card at the budget left unpaid",
+       1,
+       20,
+       20,
+       50,
+       {M::SuspenduePasDeCagnotte},
+       D::Aucune,
+       IssueCaisse::Payee},
+      {"a suspended card without budget left unpaid",
+       1,
+       -1,
+       30,
+       50,
+       {M::SuspenduePasDeCagnotte},
+       D::Aucune,
+       IssueCaisse::Payee},
+      {"a budget of 0 taken as set", 1, 0, 30, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, IssueCaisse::Payee},
+      {"state 2 taken as active", 2, -1, 30, 50, {M::SuspenduePasDeCagnotte}, D::Aucune, IssueCaisse::Payee},
+      {"an active card without budget not offered the kitty",
+       0,
+       -1,
+       30,
+       5,
+       {M::Cagnotte},
+       D::Simple,
+       IssueCaisse::Payee},
+      {"the amount due equal to the budget warned", 0, 20, 20, 5, {M::Cagnotte}, D::Simple, IssueCaisse::Payee},
       {"a kitty short of the excess not told",
        0,
        20,
@@ -117,8 +138,8 @@ TEST_F(Caisse, Decision) {
        5,
        {M::Cagnotte, M::Attention, M::CagnotteTropPetite},
        D::Simple,
-       true},
-      {"a kitty of exactly the excess given a minimum", 0, 20, 30, 10, {M::Cagnotte}, D::Simple, true},
+       IssueCaisse::Payee},
+      {"a kitty of exactly the excess given a minimum", 0, 20, 30, 10, {M::Cagnotte}, D::Simple, IssueCaisse::Payee},
       {"a kitty past the excess given no minimum",
        0,
        20,
@@ -126,14 +147,14 @@ TEST_F(Caisse, Decision) {
        15,
        {M::Cagnotte, M::Attention, M::CagnotteSuffisante},
        D::AvecMinimum,
-       true},
+       IssueCaisse::Payee},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.faute);
     const DecisionCaisse d = deciderCaisse(k.etat, k.budget, k.aPayer, k.cagnotte);
     EXPECT_EQ(std::vector<MessageCaisse>(d.suite().begin(), d.suite().end()), k.messages);
     EXPECT_EQ(d.deduction, k.deduction);
-    EXPECT_EQ(d.paye, k.paye);
+    EXPECT_EQ(d.issue, k.issue);
     if (d.deduction == D::AvecMinimum) {
       EXPECT_EQ(d.minimum, k.aPayer - k.budget);
     }
@@ -143,28 +164,27 @@ TEST_F(Caisse, Decision) {
 // The deduction passed the session's checks, but the file tells otherwise: no success is printed,
 // and the session's kitty stays as it was.
 TEST_F(Caisse, DeductionQueLeFichierRefuse) {
-  using Issue = EnregistreurDeduction::Issue;
   const struct {
-    Issue issue;
-    std::int32_t resultat;
+    IssueCaisse issue;
     std::string erreur;
   } cas[] = {
-      {Issue::CagnotteUtilisee, CAGNOTTE_INSUFFISANTE,
+      {IssueCaisse::CagnotteInsuffisante,
        "\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n "
        "\033[31mLa cagnotte a été utilisée entre-temps par une autre session : elle ne contient plus que 1.25 "
        "euros.\033[0m\n"},
-      {Issue::ClientDisparu, CLIENT_INTROUVABLE,
+      {IssueCaisse::ClientIntrouvable,
        "\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n "},
-      {Issue::Impossible, DEDUCTION_NON_ENREGISTREE, ""},  // the save has told why
+      {IssueCaisse::NonEnregistree, ""},  // the save has told why
+      {IssueCaisse::Impossible, ""},
   };
   for (const auto& k : cas) {
-    SCOPED_TRACE(k.resultat);
+    SCOPED_TRACE(static_cast<int>(k.issue));
     ConsoleFichiers c("");
     (*c).alertesEnRouge(true);
     EnregistreurDeTest e;
     e.issue = k.issue;
     e.cagnotteFichier = 1.25f;
-    EXPECT_EQ(deduire_cagnotte(*c, 7, cl.numClient, cl.cagnotte, cl.nbClients, 4.0f, e), k.resultat);
+    EXPECT_EQ(deduire_cagnotte(*c, 7, cl.numClient, cl.cagnotte, cl.nbClients, 4.0f, e), k.issue);
     EXPECT_EQ(e.vu, 4.0f);
     EXPECT_EQ(c.sortie(), "");
     EXPECT_EQ(c.erreur(), k.erreur);

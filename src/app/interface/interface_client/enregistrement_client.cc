@@ -4,21 +4,15 @@
 
 #include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/client/recherche.h"
-#include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/console.h"
-#include "app/interface/commun/session.h"
 
 namespace chariot {
-
-namespace {
-const char* const FICHIER_CLIENTS = cheminFichier(FichierDonnees::Clients);
-}  // namespace
 
 void relireClientAvantCaisse(Console& c, DossierDonnees& dossier, TableClients& cl, std::size_t ligne,
                              std::int32_t numClient, const JournalCagnotte& journal) {
   TableClients maintenant;
   bool lu = false;
-  dossier.sousVerrou([&](const VerrouTenu& v) { lu = relireClients(c, v, maintenant); });
+  dossier.sousVerrou([&](const LectureDossier& l) { lu = relireClients(c, l, maintenant); });
   if (!lu) return;
   const std::int32_t i = trouver_index_client(numClient, maintenant.numClient, maintenant.nbClients);
   if (i < 0) return;
@@ -29,67 +23,61 @@ void relireClientAvantCaisse(Console& c, DossierDonnees& dossier, TableClients& 
 }
 
 EnregistrementCagnotte::EnregistrementCagnotte(Console& c, DossierDonnees& dossier, std::int32_t numClient,
-                                               Lecture lectureDepart, const JournalCagnotte& journal)
-    : c_(c), dossier_(dossier), numClient_(numClient), lectureDepart_(lectureDepart), journal_(journal) {}
+                                               const JournalCagnotte& journal)
+    : c_(c), dossier_(dossier), numClient_(numClient), journal_(journal) {}
 
 EnregistreurDeduction::Bilan EnregistrementCagnotte::enregistrer(float montant) {
-  unite_.emplace(dossier_);
-  const Bilan bilan = sauvegarder(true, true, montant);
-  // A kitty spent meanwhile refuses the deduction alone: the cart's operations are still the end's
-  // to save.
-  regle_ = bilan.issue != Issue::CagnotteUtilisee;
+  unite_ = dossier_.ouvrirUnite();
+  const Bilan bilan = sauvegarder(MomentSauvegarde::ALaCaisse, IssueCaisse::Deduite, montant);
+  // A kitty spent meanwhile refuses the deduction alone, and a save that failed may go through
+  // later: the cart's operations are then still the end's to save.
+  regle_ = bilan.issue != IssueCaisse::CagnotteInsuffisante && bilan.issue != IssueCaisse::NonEnregistree;
   return bilan;
 }
 
-void EnregistrementCagnotte::enregistrerFinDeSession(bool paye) {
+void EnregistrementCagnotte::enregistrerFinDeSession(IssueCaisse caisse) {
   // What became of it has been told by the save itself.
-  if (!regle_) static_cast<void>(sauvegarder(false, paye, 0));
+  if (!regle_) static_cast<void>(sauvegarder(MomentSauvegarde::FinDeSession, caisse, 0));
   // Checkout's save unit ends once everything is told.
-  c_.vider();
-  unite_.reset();
+  unite_.terminer();
 }
 
-EnregistreurDeduction::Bilan EnregistrementCagnotte::sauvegarder(bool aLaCaisse, bool paye, float deduction) {
-  if (lectureDepart_ != Lecture::Entiere) {
-    avertirNonReecrit(c_, FICHIER_CLIENTS);
-    return {Issue::Impossible, 0};
+EnregistreurDeduction::Bilan EnregistrementCagnotte::sauvegarder(MomentSauvegarde moment, IssueCaisse caisse,
+                                                                 float deduction) {
+  Bilan bilan{IssueCaisse::Deduite, 0};
+  SauvegardeClients fichier([&](Console&, TableClients& t) { return fusionner(t, moment, caisse, deduction, bilan); });
+  dossier_.sauvegarder({&fichier});
+  switch (fichier.devenir()) {
+    case DevenirFichier::Enregistre:
+    case DevenirFichier::Decline:
+      return bilan;
+    case DevenirFichier::Interdit:
+      return {IssueCaisse::Impossible, 0};
+    case DevenirFichier::NonEnregistre:
+      return {IssueCaisse::NonEnregistree, 0};
   }
-  Bilan bilan{Issue::Impossible, 0};
-  // A screen that closes during the save stops the program once the file is saved.
-  {
-    EcranFermeDiffere differe(c_);
-    const SauvegardeEnCours unite(dossier_);
-    dossier_.sousVerrou([&](const VerrouTenu& v) { bilan = sousVerrou(v, aLaCaisse, paye, deduction); });
-    differe.terminer();
-  }
-  return bilan;
+  return {IssueCaisse::NonEnregistree, 0};
 }
 
-EnregistreurDeduction::Bilan EnregistrementCagnotte::sousVerrou(const VerrouTenu& v, bool aLaCaisse, bool paye,
-                                                                float deduction) {
-  if (v.etat() == EtatVerrou::Refuse) {
-    avertirNonEnregistreSansVerrou(c_, FICHIER_CLIENTS);
-    return {Issue::Impossible, 0};
-  }
-  TableClients maintenant;
-  if (!relireClients(c_, v, maintenant)) {
-    avertirRelectureIncomplete(c_, FICHIER_CLIENTS);
-    return {Issue::Impossible, 0};
-  }
-  const std::int32_t i = trouver_index_client(numClient_, maintenant.numClient, maintenant.nbClients);
+bool EnregistrementCagnotte::fusionner(TableClients& t, MomentSauvegarde moment, IssueCaisse caisse, float deduction,
+                                       Bilan& bilan) {
+  const std::int32_t i = trouver_index_client(numClient_, t.numClient, t.nbClients);
   if (i < 0) {
-    if (!aLaCaisse) {
+    if (moment == MomentSauvegarde::FinDeSession) {
       c_.alerter(
           "ERREUR : Le client %d n'est plus dans le fichier %s : sa cagnotte n'est pas enregistrée et le fichier "
           "n'est pas réécrit.",
-          numClient_, FICHIER_CLIENTS);
+          numClient_, cheminFichier(FichierDonnees::Clients));
     }
-    return {Issue::ClientDisparu, 0};
+    bilan = {IssueCaisse::ClientIntrouvable, 0};
+    return false;
   }
-  float& dansLeFichier = maintenant.cagnotte[indice(i)];
-  const CagnotteAEnregistrer r = cagnotteAEnregistrer(dansLeFichier, journal_, paye, deduction);
+  float& dansLeFichier = t.cagnotte[indice(i)];
+  const CagnotteAEnregistrer r =
+      cagnotteAEnregistrer(dansLeFichier, journal_, caisse != IssueCaisse::NonPayee, deduction);
   switch (r.devenir) {
     case DevenirCagnotte::Appliquee:
+    case DevenirCagnotte::RienApplique:
       break;
     case DevenirCagnotte::NonFinie:
       c_.alerter(
@@ -98,17 +86,18 @@ EnregistreurDeduction::Bilan EnregistrementCagnotte::sousVerrou(const VerrouTenu
           numClient_);
       // At checkout the deduction is not made and nothing is written; at the end the file is
       // written as it stands.
-      if (aLaCaisse) return {Issue::Impossible, 0};
+      if (moment == MomentSauvegarde::ALaCaisse) {
+        bilan = {IssueCaisse::Impossible, 0};
+        return false;
+      }
       break;
     case DevenirCagnotte::DeductionRefusee:
-      return {Issue::CagnotteUtilisee, journal_.rejouer(dansLeFichier)};
+      bilan = {IssueCaisse::CagnotteInsuffisante, journal_.rejouer(dansLeFichier)};
+      return false;
   }
   dansLeFichier = r.cagnotte;
-  if (sauvegarde_clients(c_, v, maintenant.numClient, maintenant.cagnotte, maintenant.etat, maintenant.nbClients) !=
-      SAUVEGARDE_FAITE) {
-    return {Issue::Impossible, 0};
-  }
-  return {Issue::Enregistree, r.cagnotte};
+  bilan = {IssueCaisse::Deduite, r.cagnotte};
+  return true;
 }
 
 }  // namespace chariot

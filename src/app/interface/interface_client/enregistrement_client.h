@@ -4,11 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "app/core_logic/client/journal_cagnotte.h"
 #include "app/core_logic/commun/dossier_donnees.h"
-#include "app/core_logic/commun/fichiers.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/interface/interface_client/caisse.h"
 
@@ -24,38 +22,45 @@ class Console;
 void relireClientAvantCaisse(Console& c, DossierDonnees& dossier, TableClients& cl, std::size_t ligne,
                              std::int32_t numClient, const JournalCagnotte& journal);
 
-// The client's kitty saved to the client file: at checkout with the deduction, or at the end of
-// the session with the cart's operations alone. Each save is one save unit: under the data lock,
-// the file is read again and written back with only the first row of the client changed, its
-// kitty set by cagnotteAEnregistrer; every other row and column stays as the file holds it now.
-// Not written at all, with a red message on standard error: a file not read whole at the start
-// (`lectureDepart`) or now, one whose lock the system refuses, one that no longer holds the client
-// (at the end of the session; at checkout the deduction tells it), a kitty that would not be
-// finite (at checkout).
+// When the client's kitty is saved.
+enum class MomentSauvegarde {
+  ALaCaisse,     // checkout's deduction, with the cart's kitty operations
+  FinDeSession,  // the cart's kitty operations alone, unless checkout's deduction settled the file
+};
+
+// The client's kitty saved to the client file, each time as one save (DossierDonnees::sauvegarder):
+// the file read again and written back with only the first row of the client changed, its kitty
+// set by cagnotteAEnregistrer; every other row and column stays as the file holds it now. Not
+// written, besides what the save itself refuses: a file that no longer holds the client (a red
+// message at the end of the session; at checkout the deduction tells it), a deduction the file's
+// kitty no longer covers, a kitty that would not be finite (a red message; at the end of the
+// session the file is written as it stands).
 class EnregistrementCagnotte final : public EnregistreurDeduction {
  public:
-  EnregistrementCagnotte(Console& c, DossierDonnees& dossier, std::int32_t numClient, Lecture lectureDepart,
-                         const JournalCagnotte& journal);
+  EnregistrementCagnotte(Console& c, DossierDonnees& dossier, std::int32_t numClient, const JournalCagnotte& journal);
 
-  // Checkout's deduction of `montant`, saved with the cart's operations. From here to the end of
-  // enregistrerFinDeSession, what the deduction tells and the end's save included, is one save
+  // Checkout's deduction of `montant`, saved with the cart's kitty operations. From here to the end
+  // of enregistrerFinDeSession, what the deduction tells and the end's save included, is one save
   // unit: a signal meanwhile waits until all of it is done and told.
   Bilan enregistrer(float montant) override;
-  // The end of the session: the cart's operations, none when the cart is not `paye`. Nothing when
-  // checkout's deduction already settled the file (saved, client gone, or the file not savable).
-  void enregistrerFinDeSession(bool paye);
+  // The end of the session, once checkout came to `caisse`: the cart's kitty operations, none of
+  // them when the cart is not paid (NonPayee). Nothing when checkout's deduction settled the file
+  // (saved, the client gone, or a file this session cannot save); tried again when the deduction
+  // could not be saved for a cause that may be gone.
+  void enregistrerFinDeSession(IssueCaisse caisse);
 
  private:
-  Bilan sauvegarder(bool aLaCaisse, bool paye, float deduction);
-  Bilan sousVerrou(const VerrouTenu& v, bool aLaCaisse, bool paye, float deduction);
+  Bilan sauvegarder(MomentSauvegarde moment, IssueCaisse caisse, float deduction);
+  // The client's row of the file read again, `t`, given the session's kitty: what the save
+  // comes to goes into `bilan`; false when the file is not to be written.
+  bool fusionner(TableClients& t, MomentSauvegarde moment, IssueCaisse caisse, float deduction, Bilan& bilan);
 
   Console& c_;
   DossierDonnees& dossier_;
   std::int32_t numClient_;
-  Lecture lectureDepart_;
   const JournalCagnotte& journal_;
-  bool regle_ = false;  // checkout's deduction settled the file: the end of the session writes nothing
-  std::optional<SauvegardeEnCours> unite_;  // from checkout's deduction to the end of the session
+  bool regle_ = false;     // checkout's deduction settled the file: the end of the session writes nothing
+  UniteSauvegarde unite_;  // from checkout's deduction to the end of the session
 };
 
 }  // namespace chariot

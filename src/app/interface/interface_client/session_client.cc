@@ -1,8 +1,6 @@
 #include "app/interface/interface_client/session_client.h"
 
-#include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/client/recherche.h"
-#include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/interface/commun/session.h"
@@ -24,9 +22,7 @@ void global_client(Console& c, DossierDonnees& dossier) {
   JournalCagnotte journal;
   c.alertesEnRouge(true);
 
-  Lecture lectureArticles = Lecture::Entiere;
-  Lecture lectureClients = Lecture::Entiere;
-  chargerTables(c, dossier, a, cl, lectureArticles, lectureClients);
+  chargerTables(c, dossier, a, cl);
 
   configurer_session_client(c, cl.numClient, cl.nbClients, s.budget, s.volumeVehicule, s.chargeMax, s.numClient);
   // The set-up accepts only a number of the table, and the table keeps its rows all session.
@@ -70,11 +66,11 @@ void global_client(Console& c, DossierDonnees& dossier) {
         relireClientAvantCaisse(c, dossier, cl, ligneClient, s.numClient, journal);
         // A deduction is saved at checkout, with the cart's kitty operations; otherwise they are
         // saved now. An unpaid cart leaves none of its kitty credits behind.
-        EnregistrementCagnotte enregistrement(c, dossier, s.numClient, lectureClients, journal);
-        const bool paye = quitter_application(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix,
-                                              panier.quantite, cl.cagnotte, budget, s.numClient, cl.numClient,
-                                              cl.nbClients, cl.etat, enregistrement) == PAIEMENT_FAIT;
-        enregistrement.enregistrerFinDeSession(paye);
+        EnregistrementCagnotte enregistrement(c, dossier, s.numClient, journal);
+        const IssueCaisse issue =
+            quitter_application(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix, panier.quantite,
+                                cl.cagnotte, budget, s.numClient, cl.numClient, cl.nbClients, cl.etat, enregistrement);
+        enregistrement.enregistrerFinDeSession(issue);
         c.afficher("Au revoir !\n");
         return;
       }

@@ -53,14 +53,14 @@ std::int32_t affichModifMDP(Console& c, DossierDonnees& dossier) {
 
   // The save and the line that tells how it went are one: Ctrl-C or a closed window meanwhile waits
   // until the manager has been told.
-  const SauvegardeEnCours unite(dossier);
+  UniteSauvegarde unite = dossier.ouvrirUnite();
   const bool enregistre = verifModifMDP(c, dossier, nouveau, confirmation, decalage) == MDP_ENREGISTRE;
   if (enregistre) {
     c.afficher("\t Mot de passe modifié !\n");
   } else {
     c.afficher("\t/!/ Erreur lors du changement de mot de passe. /!/\n");
   }
-  c.vider();
+  unite.terminer();
   return enregistre ? MODIF_MDP_FAITE : MODIF_MDP_ABANDONNEE;
 }
 

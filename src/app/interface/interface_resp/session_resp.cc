@@ -1,10 +1,7 @@
 #include "app/interface/interface_resp/session_resp.h"
 
-#include "app/core_logic/client/fichier_clients.h"
-#include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/tables.h"
-#include "app/core_logic/responsable/fichier_articles.h"
 #include "app/core_logic/responsable/operations_articles.h"
 #include "app/core_logic/responsable/operations_clients.h"
 #include "app/interface/commun/session.h"
@@ -20,9 +17,7 @@ namespace chariot {
 void global_resp(Console& c, DossierDonnees& dossier) {
   TableArticles a;
   TableClients cl;
-  Lecture lectureArticles = Lecture::Entiere;
-  Lecture lectureClients = Lecture::Entiere;
-  chargerTables(c, dossier, a, cl, lectureArticles, lectureClients);
+  chargerTables(c, dossier, a, cl);
   // What the session changes, to be applied again at the save to the files as they are then.
   JournalTable journalArticles;
   JournalTable journalClients;
@@ -72,19 +67,12 @@ void global_resp(Console& c, DossierDonnees& dossier) {
       case 11:
         affichModifMDP(c, dossier);
         break;
-      case 12: {
+      case 12:
         // A file not read whole keeps its unread rows: it is not written back, and a confirmation
-        // is printed only for a file actually written. Both files and their confirmations are one
-        // save: Ctrl-C or a closed window meanwhile waits until they are done.
-        const SauvegardeEnCours unite(dossier);
-        const TablesEcrites ecrites =
-            enregistrerTablesResp(c, dossier, journalArticles, journalClients, lectureArticles, lectureClients);
-        if (ecrites.articles) c.afficher("Sauvegarde des articles effectuée.\n");
-        if (ecrites.clients) c.afficher("Sauvegarde des clients effectuée.\n");
-        c.vider();
+        // is printed only for a file actually written.
+        enregistrerTablesResp(c, dossier, journalArticles, journalClients);
         c.afficher("Au revoir !\n");
         return;
-      }
     }
   }
 }

@@ -128,7 +128,7 @@ class FichierASauver {
   virtual void direEchec(Console& c, int erreur) const = 0;
 
  protected:
-  ~FichierASauver() = default;
+  virtual ~FichierASauver() = default;
 
  private:
   friend class DossierDonnees;

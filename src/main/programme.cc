@@ -34,9 +34,9 @@ FinProgramme arreter(Console& c, FinProgramme fin, std::string_view avis) {
 
 }  // namespace
 
-FinProgramme executerProgramme(Console& c) {
+FinProgramme executerProgramme(Console& c, Disque& disque) {
   try {
-    DossierDonnees dossier(c);
+    DossierDonnees dossier(c, disque);
     dossier.signalerSiAbsent();
     if (choixInterface(c) == 1) {
       // A refused login has printed its verdict: the program simply ends.

@@ -1,6 +1,8 @@
 // One whole run of the program: the interface choice, that interface once, and why it stopped.
 #pragma once
 
+#include "app/core_logic/commun/disque.h"
+
 namespace chariot {
 
 class Console;
@@ -14,9 +16,10 @@ enum class FinProgramme {
   ErreurImprevue,  // any other failure (out of memory, say): no table file written
 };
 
-// Runs the program on the console given: asks for the interface and runs it once. A run that
-// stops early tells why on standard error, after what standard output still holds if it can.
-FinProgramme executerProgramme(Console& c);
+// Runs the program on the console given, its data files on `disque`: asks for the interface and
+// runs it once. A run that stops early tells why on standard error, after what standard output
+// still holds if it can.
+FinProgramme executerProgramme(Console& c, Disque& disque = disqueReel());
 
 // The exit status of a run that ended so: 0 for a normal end, 1 otherwise.
 [[nodiscard]] int statutDeSortie(FinProgramme fin);

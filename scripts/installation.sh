@@ -27,7 +27,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
 build=$racine/build-installation
-jobs=$(nproc 2>/dev/null || echo 2)
+# Build jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is set, otherwise every core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 # shellcheck source=scripts/outils_manquants.sh
 . scripts/outils_manquants.sh
 

@@ -22,6 +22,8 @@ RUNS=${RUNS:-7}
 STARTS=${STARTS:-101}
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${BUILD_DIR:-$ROOT/build-bench}
+# Build jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is set, otherwise every core.
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 NB_RECAPS_PETIT=2000
 NB_RECAPS_GRAND=20000
 NB_CHURN=50000
@@ -39,7 +41,7 @@ echo "== build (Release, preset bench) in $BUILD"
 # stay warnings here: the tests' builds make them errors, and a measurement should not stop on a
 # warning that only the optimiser of one compiler version raises.
 (cd "$ROOT" && cmake --preset bench -B "$BUILD" >/dev/null)
-cmake --build "$BUILD" --target chariot >/dev/null
+cmake --build "$BUILD" --target chariot -j "$JOBS" >/dev/null
 cc -std=c11 -O2 -ffp-contract=off -Wall -Wextra -Werror -o "$BUILD/baseline" "$ROOT/bench/baseline.c" -lm
 cc -std=c11 -O2 -ffp-contract=off -Wall -Wextra -Werror -o "$BUILD/baseline_menus" "$ROOT/bench/baseline_menus.c"
 cc -std=c11 -O2 -Wall -Wextra -Werror -o "$BUILD/borne" "$ROOT/bench/borne.c"

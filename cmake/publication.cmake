@@ -1,6 +1,7 @@
 # What a release publishes beside the program, from two files of the repository:
 # - doc/changelog, in Debian's format, newest entry first: its first entry must be the project's
-#   version, and its date is the release's date: the manual page's (CHARIOT_DATE_PAGE) and the
+#   version, and its date is the release's date: the manual pages' (CHARIOT_DATE_PAGE in French,
+#   CHARIOT_DATE_PAGE_EN in English) and the
 #   package's timestamps (CHARIOT_DATE_EPOCH, given to CPack as SOURCE_DATE_EPOCH), so that two
 #   builds of one version make the same files, whatever the day of the build;
 # - LICENSE, the MIT licence, from which the package's copyright file is written in Debian's
@@ -42,14 +43,17 @@ list(GET chariot_champs 6 signe)
 list(GET chariot_champs 7 decalage_h)
 list(GET chariot_champs 8 decalage_m)
 set(mois_en Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+set(mois_en_long January February March April May June July August September October November December)
 set(mois_fr janvier février mars avril mai juin juillet août septembre octobre novembre décembre)
 list(FIND mois_en "${mois_nom}" mois)
 if(mois LESS 0)
   message(FATAL_ERROR "doc/changelog: unknown month ${mois_nom}")
 endif()
 list(GET mois_fr ${mois} nom_fr)
+list(GET mois_en_long ${mois} nom_en)
 math(EXPR mois "${mois} + 1")
 set(CHARIOT_DATE_PAGE "${jour} ${nom_fr} ${annee}")
+set(CHARIOT_DATE_PAGE_EN "${jour} ${nom_en} ${annee}")
 # Days since 1970-01-01 of a date of the proleptic Gregorian calendar (H. Hinnant's days_from_civil).
 set(a ${annee})
 if(mois LESS_EQUAL 2)

@@ -14,7 +14,9 @@ installer_manquants clang++:clang -:libclang-rt-dev ninja:ninja-build
 secondes="${1:-20}"
 build="$PWD/build-fuzz"
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+# Build jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is set, otherwise every core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+cmake --build "$build" -j "$jobs" >/dev/null
 mkdir -p "$build/artefacts"
 for cible in fichiers lecteur session reel produit_somme; do
   travail="$build/corpus-travail/$cible"

@@ -9,7 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset demo >/dev/null
-cmake --build --preset demo -j "$(nproc 2>/dev/null || echo 2)"
+# Build jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is set, otherwise every core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
+cmake --build --preset demo -j "$jobs"
 if [ ! -d donnee ]; then
   mkdir donnee
   cp sample/articles.txt sample/client.txt donnee/

@@ -2,23 +2,28 @@
 # Makes the Debian package and checks the installation as a user or a packager meets it:
 # - the Release build of build-installation/ (preset "installation", no tests), made apart as a
 #   packager would, and its package, left in build-installation/paquet/ (never the source tree);
-# - `cmake --install` into a temporary prefix puts there exactly the program, its manual page, the
-#   copyright and changelog files, the README and the sample data, and the installed program runs
-#   a session on the installed sample;
-# - the manual page renders without a single warning (man and groff, warnings on), and its
-#   version and date are the project's version and the changelog's date;
+# - `cmake --install` into a temporary prefix puts there exactly the program, its manual pages
+#   (English in man1, French in fr/man1), the copyright and changelog files, the README, the
+#   sample data (in share/chariot/exemple: the set-up needs it) and lintian's overrides, and the
+#   installed program runs a session on the installed sample;
+# - both manual pages render without a single warning (man and groff, warnings on), their
+#   version and date are the project's version and the changelog's date, they have the same
+#   sections in the same order, and the English one quotes every French text the French one quotes;
 # - the copyright file is LICENSE in Debian's machine-readable format, the changelog is
 #   doc/changelog; the package's description stays under 80 columns; two runs of cpack make the
 #   same package (its timestamps are the changelog's date);
-# - lintian, Debian's package checker, reports no error and no warning;
-# - the installed program carries Debian's hardening (readelf): PIE, full RELRO and BIND_NOW, the
-#   stack protector, the fortified C library functions;
-# - the commands of the manual page's section MISE EN PLACE D'UN MAGASIN, found there and in the
-#   README word for word, set up a shop in a temporary folder and run its sessions, as root for
-#   the set-up and as unprivileged users of one group for the sessions (as yourself alone when
-#   not root);
+# - `lintian --pedantic`, Debian's package checker, reports nothing but what the package's
+#   overrides name, each override with its comment and each one used;
+# - the installed program is stripped as Debian ships it (no .comment nor bare .note section; the
+#   GNU property, ABI tag and build-id notes kept) and carries Debian's hardening (readelf): PIE,
+#   full RELRO and BIND_NOW, the stack protector, the fortified C library functions;
+# - the commands of the manual pages' section SETTING UP A SHOP (MISE EN PLACE D'UN MAGASIN),
+#   found there and in the README word for word, set up a shop in a temporary folder and run its
+#   sessions, as root for the set-up and as unprivileged users of one group for the sessions (as
+#   yourself alone when not root); the terminals' program starts the next client's session itself;
 # - as root, the package is installed into this machine with dpkg -i (man finds the page, the
-#   program runs, the shop is set up again with the installed program) and removed with dpkg -r,
+#   pages, the program runs, the shop is set up again with the installed program) and removed with
+#   dpkg -r,
 #   which must leave none of its files behind. This step is skipped when a chariot is already
 #   installed, so that it never replaces someone's own.
 #
@@ -27,7 +32,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
 build=$racine/build-installation
-jobs=$(nproc 2>/dev/null || echo 2)
+# Build jobs: CMAKE_BUILD_PARALLEL_LEVEL when it is set, otherwise every core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 # shellcheck source=scripts/outils_manquants.sh
 . scripts/outils_manquants.sh
 
@@ -64,6 +70,7 @@ epoque=$(LC_ALL=C date -u -d "$date_changelog" +%s) || echec "doc/changelog: unr
 mois_fr=(janvier février mars avril mai juin juillet août septembre octobre novembre décembre)
 mois=$(LC_ALL=C date -u -d "@$epoque" +%-m)
 date_page="$(LC_ALL=C date -u -d "@$epoque" +%-d) ${mois_fr[$((mois - 1))]} $(LC_ALL=C date -u -d "@$epoque" +%Y)"
+date_page_en=$(LC_ALL=C date -u -d "@$epoque" '+%-d %B %Y')
 
 attendus="bin/chariot
 share/chariot/exemple/articles.txt
@@ -72,6 +79,8 @@ share/chariot/exemple/mdp.txt
 share/doc/chariot/README.md
 share/doc/chariot/changelog.gz
 share/doc/chariot/copyright
+share/lintian/overrides/chariot
+share/man/fr/man1/chariot.1.gz
 share/man/man1/chariot.1.gz"
 
 # A short client session on a copy of the sample data: client 1, no budget, checkout, no deduction.
@@ -98,21 +107,28 @@ rendre() {
 }
 
 # ---------------------------------------------------------------- the shop's set-up
-# The set-up of the manual page's section MISE EN PLACE D'UN MAGASIN. Each command below is
-# looked up, word for word, among the lines of the rendered page and of the README's "Setting up
-# a shop", then run with the names of this machine replaced: the shop's folder /srv/boutique, the
+# The set-up of the manual pages' section SETTING UP A SHOP (in French, MISE EN PLACE D'UN
+# MAGASIN). Each command below is looked up, word for word (leading blanks aside), among the
+# lines of both rendered pages and of the README's "Setting up a shop", then run with the names of this machine replaced: the shop's folder /srv/boutique, the
 # terminals' program /usr/local/bin/boutique, the backups' folder and the sample's folder go into
 # the temporary folder; the group magasin and the accounts gerant and caisse1 become numbers that
 # no account or group of this machine has, so nothing is added to /etc: groupadd, usermod,
 # useradd and passwd are only looked up.
 lignes_page=""
+lignes_page_fr=""
 lignes_readme=""
 documente() {
   local ligne
   while IFS= read -r ligne; do
-    grep -qxF -- "$ligne" <<<"$lignes_page" || echec "not in the manual page (MISE EN PLACE D'UN MAGASIN): $ligne"
+    ligne=${ligne#"${ligne%%[! ]*}"}
+    grep -qxF -- "$ligne" <<<"$lignes_page" || echec "not in the English manual page (SETTING UP A SHOP): $ligne"
+    grep -qxF -- "$ligne" <<<"$lignes_page_fr" || echec "not in the French manual page (MISE EN PLACE D'UN MAGASIN): $ligne"
     grep -qxF -- "$ligne" <<<"$lignes_readme" || echec "not in the README (Setting up a shop): $ligne"
   done <<<"$1"
+}
+# section PAGE TITLE: the lines of a section of a rendered page, leading blanks removed.
+section() {
+  MANWIDTH=250 man -l "$1" 2>/dev/null | awk -v titre="$2" '/^[^ ]/ { p = ($0 == titre) } p { sub(/^ +/, ""); print }'
 }
 # A number that names no account and no group here, from 61000 up.
 libre() {
@@ -127,10 +143,11 @@ magasin() {
   chmod 755 "$ici"
   local bindir
   bindir=$(dirname "$programme")
-  lignes_page=$(MANWIDTH=250 man -l "$page_installee" 2>/dev/null |
-    awk '/^[^ ]/ { p = ($0 == "MISE EN PLACE D'"'"'UN MAGASIN") } p { sub(/^ +/, ""); print }')
+  lignes_page=$(section "$page_installee" "SETTING UP A SHOP")
+  lignes_page_fr=$(section "$page_installee_fr" "MISE EN PLACE D'UN MAGASIN")
   lignes_readme=$(awk '/^## / { p = ($0 == "## Setting up a shop") } p { sub(/^ +/, ""); print }' README.md)
-  [ -n "$lignes_page" ] || echec "the manual page has no section MISE EN PLACE D'UN MAGASIN"
+  [ -n "$lignes_page" ] || echec "the English manual page has no section SETTING UP A SHOP"
+  [ -n "$lignes_page_fr" ] || echec "the French manual page has no section MISE EN PLACE D'UN MAGASIN"
   [ -n "$lignes_readme" ] || echec "the README has no section Setting up a shop"
 
   local gid uid_gerant uid_caisse uid_autre
@@ -220,17 +237,31 @@ install -m 600 -o gerant -g magasin /usr/share/chariot/exemple/mdp.txt donnee/'
 #!/bin/sh
 umask 007
 cd /srv/boutique || exit 1
-exec chariot
+while :; do
+  chariot || exit
+  sleep 1
+done
 FIN
 chmod 755 /usr/local/bin/boutique"
   documente "$etape"
   en root "" "$(adapter "$etape")"
+  # What sshd and getty are told: only looked up, no sshd nor getty runs here.
+  documente 'Match User caisse*
+    ForceCommand /usr/local/bin/boutique
+    DisableForwarding yes'
+  documente '[Service]
+ExecStart=
+ExecStart=-/sbin/agetty --autologin caisse1 --keep-baud 115200,57600,38400,9600 %I $TERM'
+  # The manager, from his own shell.
+  local gerant='(cd /srv/boutique && umask 007 && chariot)'
+  documente "$gerant"
+  gerant=$(adapter "$gerant")
   local d=$ici/srv/boutique/donnee
   [ "$(stat -c '%a %g' "$d")" = "2770 $gid" ] || echec "several terminals: donnee/ is $(stat -c '%a %g' "$d")"
   [ "$(mode_de "$d/mdp.txt")" = "600 $uid_gerant $gid" ] || echec "several terminals: donnee/mdp.txt is $(mode_de "$d/mdp.txt")"
 
-  # The manager's first session, through the terminals' program.
-  session=$(en "$uid_gerant" "$gid" "printf '1\npanier2026\n11\n0\nBoutique\nBoutique\n7\n5\n201\n2.5\n3\n4.99\n8\n1\n12\n' | '$ici/bin/boutique' 2>&1") ||
+  # The manager's first session.
+  session=$(en "$uid_gerant" "$gid" "printf '1\npanier2026\n11\n0\nBoutique\nBoutique\n7\n5\n201\n2.5\n3\n4.99\n8\n1\n12\n' | $gerant 2>&1") ||
     echec "several terminals: the manager's first session failed:"$'\n'"$session"
   case "$session" in *"Mot de passe modifié !"*"Au revoir !") ;; *) echec "several terminals: manager:"$'\n'"$session" ;; esac
   for f in articles.txt client.txt; do
@@ -240,10 +271,17 @@ chmod 755 /usr/local/bin/boutique"
 
   # A client at another terminal, with the program as his login shell: a command given to ssh
   # (sh -c ...) is ignored. He fills a cart and checks out; the client file is his now, still 660
-  # of the group.
+  # of the group. The terminals' program then starts the next client's session, which meets the
+  # end of the input: the program ends with chariot's status, 1.
+  local statut=0
   session=$(en "$uid_caisse" "$gid" "printf '2\n1\n0\n300\n150\n3\n201\n2\n9\n0\n' | '$ici/bin/boutique' -c 'cat donnee/mdp.txt' 2>&1") ||
-    echec "several terminals: the client's session failed:"$'\n'"$session"
-  case "$session" in *"Au revoir !") ;; *) echec "several terminals: client:"$'\n'"$session" ;; esac
+    statut=$?
+  case "$session" in
+    *"Au revoir !"$'\n'"Choix de l'interface: "*"Fin de l'entrée standard"*) ;;
+    *) echec "several terminals: client, then the next session:"$'\n'"$session" ;;
+  esac
+  [ "$statut" = 1 ] || echec "several terminals: the terminals' program ended with status $statut, not chariot's 1 at the end of input"
+  [ "$(grep -o 'Au revoir !' <<<"$session" | wc -l)" = 1 ] || echec "several terminals: the program ran on after the end of input"
   [ "$(cat "$d/client.txt")" = "1 1.00 0" ] || echec "several terminals: client file after checkout: $(cat "$d/client.txt")"
   [ "$(mode_de "$d/client.txt")" = "660 $uid_caisse $gid" ] || echec "several terminals: donnee/client.txt is $(mode_de "$d/client.txt")"
   # The password file stays the manager's alone; an account outside the group gets nowhere.
@@ -251,7 +289,7 @@ chmod 755 /usr/local/bin/boutique"
   if en "$uid_autre" "$uid_autre" "ls '$ici/srv/boutique'" >/dev/null 2>&1; then echec "several terminals: another account enters the shop"; fi
   # The manager again, with his new password: he sees the client's kitty and saves over the
   # client's file.
-  session=$(en "$uid_gerant" "$gid" "printf '1\nBoutique\n4\n12\n' | '$ici/bin/boutique' 2>&1") ||
+  session=$(en "$uid_gerant" "$gid" "printf '1\nBoutique\n4\n12\n' | $gerant 2>&1") ||
     echec "several terminals: the manager's second session failed:"$'\n'"$session"
   case "$session" in *"1.00"*"Sauvegarde des clients effectuée."*"Au revoir !") ;; *) echec "several terminals: manager, again:"$'\n'"$session" ;; esac
 
@@ -262,7 +300,8 @@ chmod 755 /usr/local/bin/boutique"
   [ "$(tar tzf "$ici"/sauvegardes/boutique-*.tgz | LC_ALL=C sort | tr '\n' ' ')" = "donnee/ donnee/articles.txt donnee/client.txt donnee/mdp.txt " ] ||
     echec "several terminals: the backup does not hold donnee/"
   echo "   several terminals: group $gid, setgid 2770 folder, manager $uid_gerant and client $uid_caisse (umask 007),"
-  echo "   password file 600 of the manager, tables 660 of the group, a client's ssh command ignored, backup under the lock"
+  echo "   password file 600 of the manager, tables 660 of the group, a client's ssh command ignored, the next client's"
+  echo "   session started by the terminals' program, backup under the lock"
 }
 
 # ---------------------------------------------------------------- the checks
@@ -276,24 +315,62 @@ for f in articles.txt client.txt mdp.txt; do
   cmp -s "sample/$f" "$prefixe/share/chariot/exemple/$f" || echec "share/chariot/exemple/$f differs from sample/$f"
 done
 page_installee=$prefixe/share/man/man1/chariot.1.gz
-zcat "$page_installee" | cmp -s - "$build/page/chariot.1" || echec "the installed page is not the build's"
-[ "$(man -M "$prefixe/share/man" -w chariot)" = "$page_installee" ] || echec "man -M PREFIX/share/man does not find chariot"
+page_installee_fr=$prefixe/share/man/fr/man1/chariot.1.gz
+zcat "$page_installee" | cmp -s - "$build/page/chariot.1" || echec "the installed English page is not the build's"
+zcat "$page_installee_fr" | cmp -s - "$build/page/fr/chariot.1" || echec "the installed French page is not the build's"
+[ "$(man -M "$prefixe/share/man" -w chariot)" = "$page_installee" ] || echec "man -M PREFIX/share/man does not find the English chariot"
+# man -M looks in no language's folder: MANPATH does.
+[ "$(MANPATH="$prefixe/share/man" man -L fr -w chariot)" = "$page_installee_fr" ] || echec "man -L fr does not find the French chariot"
 essayer "$prefixe/bin/chariot" "$prefixe/share/chariot/exemple"
 echo "ok: ${attendus//$'\n'/, }"
 
-echo "== manual page, warnings on; its version and date"
-rendre "$page_installee"
-entete=$(zcat "$page_installee" | grep '^\.TH ')
-[ "$entete" = ".TH CHARIOT 1 \"$date_page\" \"chariot $version\" \"Commandes utilisateur\"" ] ||
-  echec "the page's heading is $entete, not version $version of $date_page (doc/changelog)"
-! zcat "$page_installee" | grep -nE '@[A-Z_]+@' || echec "the page keeps a placeholder"
-# Hyphenation stays off in the examples: every .EE is followed by .nh.
-[ -z "$(zcat "$page_installee" | awk 'apres && $0 != ".nh" { print NR ": " $0 } { apres = ($0 == ".EE") }')" ] ||
-  echec "a .EE of the page is not followed by .nh"
-for section in "MISE EN PLACE D'UN MAGASIN" "SÉCURITÉ" "BOGUES" "VOIR AUSSI"; do
-  zcat "$page_installee" | grep -q "^\.SH \"\?$section\"\?$" || echec "the page has no section $section"
+echo "== manual pages, warnings on; their version, date and sections"
+# titres PAGE: the titles of its sections and subsections, in order.
+titres() { zcat "$1" | sed -n 's/^\.S[HS] "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p'; }
+for page in "$page_installee" "$page_installee_fr"; do
+  rendre "$page"
+  ! zcat "$page" | grep -nE '@[A-Z_]+@' || echec "$page keeps a placeholder"
+  # Hyphenation stays off in the examples: every .EE is followed by .nh.
+  [ -z "$(zcat "$page" | awk 'apres && $0 != ".nh" { print NR ": " $0 } { apres = ($0 == ".EE") }')" ] ||
+    echec "a .EE of $page is not followed by .nh"
 done
-echo "ok: no warning; chariot $version, $date_page"
+entete=$(zcat "$page_installee" | grep '^\.TH ')
+[ "$entete" = ".TH CHARIOT 1 \"$date_page_en\" \"chariot $version\" \"User Commands\"" ] ||
+  echec "the English page's heading is $entete, not version $version of $date_page_en (doc/changelog)"
+entete=$(zcat "$page_installee_fr" | grep '^\.TH ')
+[ "$entete" = ".TH CHARIOT 1 \"$date_page\" \"chariot $version\" \"Commandes utilisateur\"" ] ||
+  echec "the French page's heading is $entete, not version $version of $date_page (doc/changelog)"
+# The same sections, in the same order: each French title and its English one.
+traduction="NOM=NAME
+SYNOPSIS=SYNOPSIS
+DESCRIPTION=DESCRIPTION
+INTERFACE RESPONSABLE=MANAGER INTERFACE
+INTERFACE CLIENT=CLIENT INTERFACE
+FICHIERS=FILES
+VOS DONNÉES=YOUR DATA
+Sessions simultanées=Several sessions at once
+ENVIRONNEMENT=ENVIRONMENT
+CODE DE RETOUR=EXIT STATUS
+MISE EN PLACE D'UN MAGASIN=SETTING UP A SHOP
+Un seul terminal=One terminal
+Plusieurs terminaux=Several terminals
+EXEMPLES=EXAMPLES
+SÉCURITÉ=SECURITY
+BOGUES=BUGS
+VOIR AUSSI=SEE ALSO"
+[ "$(titres "$page_installee_fr")" = "$(cut -d= -f1 <<<"$traduction")" ] ||
+  echec "the French page's sections are not the expected ones:"$'\n'"$(titres "$page_installee_fr")"
+[ "$(titres "$page_installee")" = "$(cut -d= -f2 <<<"$traduction")" ] ||
+  echec "the English page's sections are not the French page's:"$'\n'"$(titres "$page_installee")"
+# Every text the French page quotes (« ... »: the program's own words, or the README's sections)
+# is quoted as it is in the English page.
+cites=$(zcat "$page_installee_fr" | grep -o '«\\ [^»]*\\ »' | sed 's/^«\\ //; s/\\ »$//' | LC_ALL=C sort -u)
+[ -n "$cites" ] || echec "the French page quotes nothing"
+while IFS= read -r cite; do
+  zcat "$page_installee" | grep -qF -- "\\(lq$cite\\(rq" || echec "the English page does not quote \\(lq$cite\\(rq"
+done <<<"$cites"
+echo "ok: no warning; chariot $version, $date_page_en, $(titres "$page_installee" | wc -l) sections in English as in French," \
+  "$(wc -l <<<"$cites") French quotes kept"
 
 echo "== copyright and changelog"
 copyright=$prefixe/share/doc/chariot/copyright
@@ -334,17 +411,38 @@ journal=$(cd "$travail" && cpack --config "$build/CPackConfig.cmake" 2>&1) || ec
 [ "$(sha256sum <"$deb")" = "$empreinte" ] || echec "two runs of cpack make different packages"
 echo "ok: $(basename "$deb"), depends on: $(dpkg-deb -f "$deb" Depends); dated $date_changelog, the same twice"
 
-echo "== lintian"
-# Run as root, lintian first says that it should not be: that notice is no tag.
-rapport=$(lintian --display-info "$deb" 2>&1) || true
+echo "== lintian --pedantic, with the package's overrides"
+# The overrides: each one right after the comment that gives its reason, and none for a tag the package
+# must not have at all (the sections a stripped program drops).
+overrides=$prefixe/share/lintian/overrides/chariot
+cmp -s doc/lintian-overrides "$overrides" || echec "the installed overrides are not doc/lintian-overrides"
+[ -z "$(awk '/^#/ { c = 1; next } /^chariot: / { if (!c) print NR ": " $0; c = 0; next } { print NR ": " $0 }' "$overrides")" ] ||
+  echec "an override without its comment, or a line that is neither: $overrides"
+! grep -q 'binary-has-unneeded-section' "$overrides" || echec "the overrides hide an unneeded section of the program"
+# Run as root, lintian first says that it should not be: that notice is no tag. Every tag it
+# shows, of any severity, fails; an override it did not use is itself a tag.
+rapport=$(lintian --pedantic --display-info --show-overrides "$deb" 2>&1) || true
 [ -z "$rapport" ] || echo "$rapport"
-! grep -E '^[EW]: ' <<<"$rapport" >/dev/null || echec "lintian reports errors or warnings"
-echo "ok: no error, no warning"
+! grep -Ev '^(O|N): |^running with root privileges is not recommended!$' <<<"$rapport" >/dev/null ||
+  echec "lintian --pedantic reports tags that no override names"
+while IFS= read -r ligne; do
+  etiquette=$(cut -d' ' -f2 <<<"$ligne")
+  grep -q "^O: chariot: $etiquette " <<<"$rapport" || echec "lintian did not meet the overridden $ligne"
+done < <(grep '^chariot: ' "$overrides")
+echo "ok: nothing but the $(grep -c '^chariot: ' "$overrides") commented overrides ($(grep -c '^O: ' <<<"$rapport") tags)"
 
 echo "== hardening of the packaged program (readelf)"
 extrait=$travail/extrait
 dpkg-deb -x "$deb" "$extrait"
 binaire=$extrait/usr/bin/chariot
+# Stripped as Debian ships it: neither the compiler's .comment nor a bare .note; the notes the
+# system reads are kept.
+sections=$(readelf -SW "$binaire" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]*\) .*/\1/p')
+! grep -qxE '\.comment|\.note' <<<"$sections" || echec "the packaged program keeps a .comment or .note section"
+for note in .note.gnu.property .note.ABI-tag .note.gnu.build-id; do
+  grep -qxF "$note" <<<"$sections" || echec "the packaged program lost its $note section"
+done
+! readelf -SW "$binaire" | grep -q '\.symtab' || echec "the packaged program is not stripped"
 readelf -h "$binaire" | grep -q 'Type: *DYN' || echec "not a position-independent executable"
 readelf -d "$binaire" | grep -q 'FLAGS_1.*PIE' || echec "no PIE flag"
 readelf -lW "$binaire" | grep -q 'GNU_RELRO' || echec "no RELRO segment"
@@ -354,19 +452,20 @@ grep -q '__stack_chk_fail' <<<"$symboles" || echec "no stack protector (__stack_
 grep -Eq '__[a-z_]+_chk@' <<<"$symboles" || echec "no fortified function (_FORTIFY_SOURCE)"
 bibliotheques=$(readelf -d "$binaire" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | tr '\n' ' ')
 case "$bibliotheques" in *libstdc++*) echec "the C++ runtime is loaded, not linked in: $bibliotheques" ;; esac
-echo "ok: PIE, RELRO, BIND_NOW, stack protector, fortified ($(grep -Eo '__[a-z_]+_chk' <<<"$symboles" | sort -u | tr '\n' ' '));" \
+echo "ok: stripped, no .comment nor .note (its notes: $(grep '^\.note' <<<"$sections" | tr '\n' ' '));"
+echo "    PIE, RELRO, BIND_NOW, stack protector, fortified ($(grep -Eo '__[a-z_]+_chk' <<<"$symboles" | sort -u | tr '\n' ' '));" \
   "loads $bibliotheques"
 
 if [ "$(id -u)" != 0 ]; then
-  echo "== shop set-up (MISE EN PLACE D'UN MAGASIN), installed in a prefix"
+  echo "== shop set-up (SETTING UP A SHOP), installed in a prefix"
   magasin "$prefixe/bin/chariot" "$prefixe/share/chariot/exemple"
   echo "== dpkg -i / dpkg -r skipped: not root"
 elif dpkg-query -W -f '${Status}' chariot 2>/dev/null | grep -q ' installed$' || [ -e /usr/bin/chariot ]; then
-  echo "== shop set-up (MISE EN PLACE D'UN MAGASIN), installed in a prefix"
+  echo "== shop set-up (SETTING UP A SHOP), installed in a prefix"
   magasin "$prefixe/bin/chariot" "$prefixe/share/chariot/exemple"
   echo "== dpkg -i / dpkg -r skipped: a chariot is already installed on this machine"
 else
-  echo "== dpkg -i, then the shop set-up (MISE EN PLACE D'UN MAGASIN) with the installed program, then dpkg -r"
+  echo "== dpkg -i, then the shop set-up (SETTING UP A SHOP) with the installed program, then dpkg -r"
   paquet_installe=1
   dpkg -i "$deb" >/dev/null
   fichiers=$(dpkg -L chariot)
@@ -374,9 +473,12 @@ else
     [ -e "$f" ] || echec "dpkg -i: $f missing"
   done <<<"$fichiers"
   essayer /usr/bin/chariot /usr/share/chariot/exemple
-  [ "$(man -w chariot)" = /usr/share/man/man1/chariot.1.gz ] || echec "man does not find the installed page"
-  rendre "$(man -w chariot)"
+  [ "$(man -w chariot)" = /usr/share/man/man1/chariot.1.gz ] || echec "man does not find the installed English page"
+  [ "$(man -L fr -w chariot)" = /usr/share/man/fr/man1/chariot.1.gz ] || echec "man -L fr does not find the installed French page"
   page_installee=$(man -w chariot)
+  page_installee_fr=$(man -L fr -w chariot)
+  rendre "$page_installee"
+  rendre "$page_installee_fr"
   magasin /usr/bin/chariot /usr/share/chariot/exemple
   dpkg -r chariot >/dev/null
   paquet_installe=0

@@ -10,7 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/outils_manquants.sh
 installer_manquants clang-format:clang-format clang-tidy:clang-tidy
-jobs=$(nproc 2>/dev/null || echo 2)
+# clang-tidy's jobs, as the builds': CMAKE_BUILD_PARALLEL_LEVEL when it is set, otherwise every core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 
 mapfile -t fichiers < <(git ls-files '*.cc' '*.h' '*.c')
 if [ "${1:-}" = --corriger ]; then

@@ -10,7 +10,8 @@
 #   bash scripts/test.sh [CTEST ARGUMENTS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+# Build jobs (and ctest's): CMAKE_BUILD_PARALLEL_LEVEL when it is set, otherwise every core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 cmake --preset test -DCHARIOT_WERROR="${CHARIOT_WERROR:-OFF}" >/dev/null
 cmake --build --preset test -j "$jobs"
 ctest --preset test --no-tests=error -j "$jobs" "$@"

@@ -44,13 +44,13 @@ std::optional<MotDePasseStocke> lireFichierMDP(const LectureDossier& v) {
     n += static_cast<std::size_t>(k);
   }
   const bool auDela = n > LONGUEUR_MAX_FICHIER_MDP;
-  if (auDela) n = LONGUEUR_MAX_FICHIER_MDP;
+  // The byte past the limit is read too: it tells whether the shift ends at the limit or goes on.
   Debut source(debut, n);
   Lecteur lecteur(source);
   MotDePasseStocke stocke;
   if (lecteur.lireMot(stocke.chiffre) != Lu::Oui || lecteur.lireEntier(stocke.decalage) != Lu::Oui) return std::nullopt;
   // The shift must end within the limit: when the file goes on beyond it, a byte after the shift
-  // has to be there to show that neither it nor the word were cut.
+  // has to be left to show that neither it nor the word ran past the limit.
   if (auDela && !lecteur.aDuTexte()) return std::nullopt;
   couperAuZero(stocke.chiffre);
   return stocke;

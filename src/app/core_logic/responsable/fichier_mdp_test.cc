@@ -109,6 +109,16 @@ TEST_F(FichierMdp, FichiersEcritsALaMain) {
       {std::string(4090, ' ') + "abc 0 ", "abc", 0},
       {std::string(4090, ' ') + "abc 0" + std::string(100, ' '), "abc", 0},
       {std::string(4092, ' ') + "abc 12", "abc", -1},
+      // A word and shift that end exactly at 4 KiB: whole, whatever byte follows; only a digit
+      // after them would be the shift going on past the limit.
+      {std::string(4091, ' ') + "abc 0", "abc", 0},
+      {std::string(4091, ' ') + "abc 0\n", "abc", 0},
+      {std::string(4091, ' ') + "abc 0 ", "abc", 0},
+      {std::string(4091, ' ') + "abc 0x", "abc", 0},
+      {std::string(4091, ' ') + "abc 0\n" + std::string(10000, 'x'), "abc", 0},
+      {std::string(4091, ' ') + "abc 01", "abc", -1},
+      {std::string(4091, ' ') + "abc -5", "abc", -1},  // a sign at the limit, its digit past it
+      {std::string(4093, ' ') + "abc" + " 0", "abc", -1},
       {std::string(5000, 'a') + " 0", std::string(5000, 'a'), -1},
       {std::string(1 << 20, '\0') + " 0", "", -1},
   };

@@ -25,7 +25,13 @@ constexpr int SIGNAUX[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int SIGNAUX_ARRET[] = {SIGTSTP, SIGCONT};
 
 void remettreEtRelancer(int signal) {
-  if (fdMasque >= 0) ::tcsetattr(fdMasque, TCSANOW, &reglagesAvant);
+  // Only the foreground group sets the terminal. A job in the background was stopped first and
+  // gave the settings back then; the terminal is the shell's since, whose own settings must stay
+  // (and setting it from there would only stop the program again, `kill %1` left undone).
+  if (const int fd = fdMasque; fd >= 0) {
+    const pid_t devant = ::tcgetpgrp(fd);  // -1: not the controlling terminal, no jobs on it
+    if (devant < 0 || devant == ::getpgrp()) ::tcsetattr(fd, TCSANOW, &reglagesAvant);
+  }
   struct sigaction parDefaut {};
   parDefaut.sa_handler = SIG_DFL;
   sigemptyset(&parDefaut.sa_mask);

@@ -6,7 +6,9 @@
 // way out: the word read, the end of input (FinDeSaisie), and an interruption signal (Ctrl-C,
 // SIGTERM...), whose handler puts them back before the signal ends the program as it would have.
 // A stop (Ctrl-Z) puts them back too while the program is stopped; once it is continued in the
-// foreground, the entry is hidden again. The terminal drops the line typed before Ctrl-Z, as for
+// foreground, the entry is hidden again. Only the foreground group sets the terminal: a stopped
+// job that is killed (`kill %1`: SIGTERM, then SIGCONT) ends at once and leaves the shell's
+// settings as they are. The terminal drops the line typed before Ctrl-Z, as for
 // any program, so the whole word is typed again after it. A signal the program was started with
 // ignored stays ignored here too: the entry then goes on through it. When standard input is not a
 // terminal nothing changes at all.

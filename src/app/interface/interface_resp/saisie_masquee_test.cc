@@ -1,6 +1,7 @@
 // The hidden password entry on a pseudo-terminal: nothing typed is echoed but the line end, and
 // the terminal's settings come back after the word, after the end of input and after Ctrl-C; after
-// Ctrl-Z they are the shell's while the program is stopped, and the entry is hidden again at fg.
+// Ctrl-Z they are the shell's while the program is stopped, and the entry is hidden again at fg;
+// a stopped entry killed from the shell ends at once, leaving the shell's settings.
 #include "app/interface/interface_resp/saisie_masquee.h"
 
 #include <fcntl.h>
@@ -104,12 +105,18 @@ class SaisieMasquee : public ::testing::Test {
     ~MotEnSortant() { terminal.taper("fin\n"); }
   };
 
+  // What the shell does with the job stopped by Ctrl-Z.
+  enum class Reprise {
+    Fg,                      // fg
+    FgApresReglagesDuShell,  // puts back its own settings first, as some shells do, then fg
+    Kill,                    // sets the terminal for its own prompt (as readline does), then kill %1
+  };
   // The login run as a shell runs a job: a shell process leads a session on the terminal and starts
   // the program in a process group of its own, in the foreground. Ctrl-Z is typed in the middle of
-  // the password; the shell takes the terminal back (putting back its own settings first when
-  // `shellRemetSesReglages`, as some shells do), then, at the test's word, gives it to the program
-  // again and continues it, as fg does. The whole password is then typed again.
-  void ctrlZPuisFg(bool shellRemetSesReglages);
+  // the password; the shell takes the terminal back, then, at the test's word, does what `reprise`
+  // says. After fg the whole password is typed again; after kill %1 the job must end at once, by
+  // SIGTERM, the shell's settings left as they are.
+  void ctrlZPuis(Reprise reprise);
 
   int maitre_ = -1;
   int esclave_ = -1;
@@ -124,13 +131,16 @@ char attendreOctet(int fd) {
   return c;
 }
 
-void SaisieMasquee::ctrlZPuisFg(bool shellRemetSesReglages) {
+void SaisieMasquee::ctrlZPuis(Reprise reprise) {
   namespace fs = std::filesystem;
   char modele[] = "/tmp/chariot-ctrlz-XXXXXX";
   ASSERT_NE(::mkdtemp(modele), nullptr);
   const fs::path dossier = modele;
   fs::create_directory(dossier / "donnee");
   std::ofstream(dossier / "donnee/mdp.txt") << "Chariot2027 0";
+  // The shell's prompt reads key by key, unechoed.
+  termios invite = avant_;
+  invite.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
 
   int versTest[2], versShell[2];
   ASSERT_EQ(::pipe(versTest), 0);
@@ -157,10 +167,24 @@ void SaisieMasquee::ctrlZPuisFg(bool shellRemetSesReglages) {
     ::tcsetpgrp(esclave_, job);
     int statut = 0;
     if (::waitpid(job, &statut, WUNTRACED) != job || !WIFSTOPPED(statut)) ::_exit(13);
-    if (shellRemetSesReglages) ::tcsetattr(esclave_, TCSANOW, &avant_);
+    if (reprise == Reprise::FgApresReglagesDuShell) ::tcsetattr(esclave_, TCSANOW, &avant_);
     ::tcsetpgrp(esclave_, ::getpgrp());
     const char arrete = WSTOPSIG(statut) == SIGTSTP ? 'T' : '?';
     if (::write(versTest[1], &arrete, 1) != 1 || attendreOctet(versShell[0]) != 'F') ::_exit(14);
+    if (reprise == Reprise::Kill) {
+      ::tcsetattr(esclave_, TCSANOW, &invite);
+      // kill %1: SIGTERM, then SIGCONT so that the stopped job can act on it. The terminal stays
+      // the shell's.
+      ::kill(-job, SIGTERM);
+      ::kill(-job, SIGCONT);
+      if (::waitpid(job, &statut, WUNTRACED) != job) ::_exit(15);
+      if (WIFSTOPPED(statut)) {
+        ::kill(-job, SIGKILL);
+        ::waitpid(job, nullptr, 0);
+        ::_exit(17);
+      }
+      ::_exit(WIFSIGNALED(statut) && WTERMSIG(statut) == SIGTERM ? 0 : 18);
+    }
     ::tcsetpgrp(esclave_, job);
     ::kill(-job, SIGCONT);
     if (::waitpid(job, &statut, 0) != job) ::_exit(15);
@@ -176,19 +200,27 @@ void SaisieMasquee::ctrlZPuisFg(bool shellRemetSesReglages) {
   // Stopped: the terminal is the shell's, echo on.
   EXPECT_NE(drapeaux() & ECHO, 0u);
   ASSERT_EQ(::write(versShell[1], "F", 1), 1);
-  // Continued in the foreground: hidden again before anything is typed.
-  EXPECT_TRUE(attendreEchoCoupe());
-  taper("Chariot2027\n");
   int statut = 0;
-  ASSERT_EQ(::waitpid(shell, &statut, 0), shell);
-  EXPECT_TRUE(WIFEXITED(statut));
-  EXPECT_EQ(WEXITSTATUS(statut), 0) << "the login refused the password";
-  EXPECT_EQ(ecran(),
-            "Entrer le mot de passe responsable : \r\n"
-            "+--------------------------------------------+\r\n"
-            "|| Mot de passe correct, bienvenue patron ! ||\r\n"
-            "+--------------------------------------------+\r\n");
-  verifierReglagesRendus();
+  if (reprise == Reprise::Kill) {
+    ASSERT_EQ(::waitpid(shell, &statut, 0), shell);
+    EXPECT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 0) << "17: stopped again instead of ending; 18: not ended by SIGTERM";
+    EXPECT_EQ(ecran(), "Entrer le mot de passe responsable : ");
+    EXPECT_EQ(drapeaux(), invite.c_lflag) << "the shell's settings were undone";
+  } else {
+    // Continued in the foreground: hidden again before anything is typed.
+    EXPECT_TRUE(attendreEchoCoupe());
+    taper("Chariot2027\n");
+    ASSERT_EQ(::waitpid(shell, &statut, 0), shell);
+    EXPECT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 0) << "the login refused the password";
+    EXPECT_EQ(ecran(),
+              "Entrer le mot de passe responsable : \r\n"
+              "+--------------------------------------------+\r\n"
+              "|| Mot de passe correct, bienvenue patron ! ||\r\n"
+              "+--------------------------------------------+\r\n");
+    verifierReglagesRendus();
+  }
   ::close(versTest[0]);
   ::close(versShell[1]);
   fs::remove_all(dossier);
@@ -257,9 +289,11 @@ TEST_F(SaisieMasquee, CtrlCRendLesReglagesPuisArreteLeProgramme) {
   verifierReglagesRendus();
 }
 
-TEST_F(SaisieMasquee, CtrlZRendLesReglagesPuisFgMasqueDeNouveau) { ctrlZPuisFg(false); }
+TEST_F(SaisieMasquee, CtrlZRendLesReglagesPuisFgMasqueDeNouveau) { ctrlZPuis(Reprise::Fg); }
 
-TEST_F(SaisieMasquee, CtrlZSousUnShellQuiRemetSesReglages) { ctrlZPuisFg(true); }
+TEST_F(SaisieMasquee, CtrlZSousUnShellQuiRemetSesReglages) { ctrlZPuis(Reprise::FgApresReglagesDuShell); }
+
+TEST_F(SaisieMasquee, CtrlZPuisKillFinitAussitot) { ctrlZPuis(Reprise::Kill); }
 
 // The login started as a kiosk wrapper starts it, with Ctrl-C, Ctrl-\ and Ctrl-Z ignored, under a
 // shell as in ctrlZPuisFg: each of these keys, typed at the hidden entry after a few letters,

@@ -289,6 +289,30 @@ void signauxPendantLesSauvegardes() {
       verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 1.00 0\n8 1.00 0\n");
       verifierDossier(cas, d.chemin() / "donnee");
     }
+    {
+      // The end save after a checkout that asked nothing (a suspended card past its budget), held
+      // in its rename: checkout's verdict, still in the screen's buffer when the save began, is on
+      // the screen before the signal ends the program.
+      const std::string cas = std::string(nomSignal(sig)) + " pendant la sauvegarde de fin, le verdict affiché";
+      const Cas suivi(cas);
+      Dossier d(donnees("7 5.00 0\n8 1.00 1\n"));
+      Canal canal(d.chemin(), "renameat:client.txt:attendre");
+      auto s = session(d.chemin(), cas, canal.environnement());
+      jusquAuMenuClient(*s, 8, "5");
+      ajouterLigne(*s, 10, 1);
+      s->envoyer("9\n");
+      if (canal.annonce(cas)) {
+        s->envoyerSignal(sig);
+        canal.reprendre();
+      }
+      verifierFinParSignal(cas, *s, sig);
+      const std::string verdict =
+          "Vous ne pourrez pas payer. De plus vous ne pourrez pas utiliser votre cagnotte car votre carte est "
+          "suspendu.\nPayement non effectué.\n";
+      if (!s->sortie().ends_with(verdict)) bilan.echec(cas + " : verdict absent, « " + montrer(s->sortie()) + " »");
+      verifierFichier(bilan, cas, d.chemin(), "donnee/client.txt", "7 5.00 0\n8 1.00 1\n");
+      verifierDossier(cas, d.chemin() / "donnee");
+    }
     // The password save held in the rename of its file, or as it takes the lock (the third lock
     // of the session, after the login's read and the start-up load): the unit starts before it.
     for (const auto& [ou, regle] : {std::pair{"au renommage", "renameat:mdp.txt:attendre"},

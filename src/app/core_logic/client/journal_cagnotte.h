@@ -5,9 +5,9 @@
 // not write back the kitty it holds: it applies its own operations again, in order and with the
 // same arithmetic, to the kitty as the file holds it at checkout and at the save.
 //
-// Every cart operation is one MouvementCagnotte (cagnotte.h); the journal keeps them, 4 bytes an
-// operation. A cart change moves the kitty only through the journal, which applies the move to the
-// column's entry and notes it in the same step.
+// Every cart operation is one MouvementCagnotte (cagnotte.h), kept by the journal. A cart change
+// moves the kitty only through the journal, which applies the move to the column's entry and notes
+// it in the same step.
 #pragma once
 
 #include <vector>

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/dossier_donnees.h"
 
 namespace chariot {
 
@@ -65,19 +66,20 @@ void avertirDossierAbsent(Console& c, const char* dossier, std::string_view ici)
 
 void avertirAttenteVerrou(Console& c) {
   c.alerter(
-      "Le dossier donnee est utilisé par une autre session ou un script : attente de la fin de son "
-      "enregistrement.");
+      "Le dossier %s est utilisé par une autre session ou un script : attente de la fin de son "
+      "enregistrement.",
+      NOM_DOSSIER);
 }
 
 void avertirVerrouRefuse(Console& c, int erreur) {
   c.alerter(
-      "Attention : le système refuse le verrou du dossier donnee (%s) : les tables sont chargées, mais rien ne "
+      "Attention : le système refuse le verrou du dossier %s (%s) : les tables sont chargées, mais rien ne "
       "sera enregistré.",
-      std::strerror(erreur));
+      NOM_DOSSIER, std::strerror(erreur));
 }
 
 void avertirNonEnregistreSansVerrou(Console& c, const char* chemin) {
-  c.alerter("Le fichier %s n'a pas été enregistré : le système refuse le verrou du dossier donnee.", chemin);
+  c.alerter("Le fichier %s n'a pas été enregistré : le système refuse le verrou du dossier %s.", chemin, NOM_DOSSIER);
 }
 
 }  // namespace chariot

@@ -36,6 +36,17 @@ Application appliquer(const Changement& ch, std::span<std::int32_t> ref, std::sp
   return Application::Absente;
 }
 
+namespace {
+// A change of card state, the one that needs neither the kitties nor the count by reference.
+Application appliquerEtatCarte(const Changement& ch, std::span<const std::int32_t> numClient,
+                               std::span<std::int32_t> etat, std::int32_t nbClients) {
+  const std::int32_t i = trouver_index_client(ch.cle, numClient, nbClients);
+  if (i < 0) return Application::Absente;
+  etat[indice(i)] = ch.etat;
+  return Application::Appliquee;
+}
+}  // namespace
+
 Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, std::span<float> cagnotte,
                       std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite) {
   const std::int32_t i = trouver_index_client(ch.cle, numClient, nbClients);
@@ -50,9 +61,7 @@ Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, s
       return Application::Appliquee;
     }
     case Operation::Modification:
-      if (i < 0) return Application::Absente;
-      etat[indice(i)] = ch.etat;
-      return Application::Appliquee;
+      return appliquerEtatCarte(ch, numClient, etat, nbClients);
     case Operation::Suppression:
       if (i < 0) return Application::Absente;
       retirerClient(numClient, cagnotte, etat, nbClients, i);
@@ -75,6 +84,16 @@ Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::
                                            std::int32_t& nbClients, std::int32_t capacite) {
   if (!place()) return Application::JournalPlein;
   const Application r = appliquer(ch, numClient, cagnotte, etat, nbClients, capacite);
+  if (r == Application::Appliquee) noter(ch);
+  return r;
+}
+
+Application JournalTable::noterEtAppliquerEtatCarte(std::int32_t numero, std::int32_t etat,
+                                                    std::span<const std::int32_t> numClient,
+                                                    std::span<std::int32_t> etats, std::int32_t nbClients) {
+  if (!place()) return Application::JournalPlein;
+  const Changement ch = Changement::etatCarte(numero, etat);
+  const Application r = appliquerEtatCarte(ch, numClient, etats, nbClients);
   if (r == Application::Appliquee) noter(ch);
   return r;
 }

@@ -84,6 +84,12 @@ class JournalTable {
   [[nodiscard]] Application noterEtAppliquer(const Changement& ch, std::span<std::int32_t> numClient,
                                              std::span<float> cagnotte, std::span<std::int32_t> etat,
                                              std::int32_t& nbClients, std::int32_t capacite);
+  // The card state of client `numero` set to `etat` (Changement::etatCarte), as the client table's
+  // `appliquer` sets it: a change of card state touches no kitty and adds no row, so it is lent
+  // only the numbers and the states, and the count by value.
+  [[nodiscard]] Application noterEtAppliquerEtatCarte(std::int32_t numero, std::int32_t etat,
+                                                      std::span<const std::int32_t> numClient,
+                                                      std::span<std::int32_t> etats, std::int32_t nbClients);
 
   // Calls `f(const Changement&)` for each change still to apply, in order.
   template <class F>

@@ -101,9 +101,13 @@ std::string texte(const TableClients& t) {
   return r;
 }
 
-// A change the session made live on its table `t`.
+// A change the session made live on its table `t`, through the call its dialogue makes: a card
+// change has one of its own.
 void noter(JournalTable& j, TableClients& t, const Changement& ch) {
-  ASSERT_EQ(j.noterEtAppliquer(ch, t.numClient, t.cagnotte, t.etat, t.nbClients, CAPACITE), Application::Appliquee);
+  const Application r = ch.operation == Operation::Modification
+                            ? j.noterEtAppliquerEtatCarte(ch.cle, ch.etat, t.numClient, t.etat, t.nbClients)
+                            : j.noterEtAppliquer(ch, t.numClient, t.cagnotte, t.etat, t.nbClients, CAPACITE);
+  ASSERT_EQ(r, Application::Appliquee);
 }
 
 // Changes made by a session on its table as loaded, met at the save by what another session saved

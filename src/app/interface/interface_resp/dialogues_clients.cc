@@ -49,13 +49,10 @@ std::int32_t demanderClient(Console& c, std::span<const std::int32_t> numClient,
 
 constexpr std::string_view RELANCE_CHOIX = "\t Veuillez entrer un choix valide ! \n";
 
-// Sets the card state of the first row of `numero`, with its note; whether it was made. The
-// status dialogue is lent no kitties and adds no row: a change of card state needs neither.
-bool changerEtat(Console& c, JournalTable& journal, std::span<std::int32_t> numClient, std::span<std::int32_t> etat,
-                 std::int32_t nbClients, std::int32_t numero, std::int32_t nouvelEtat) {
-  std::int32_t n = nbClients;
-  if (journal.noterEtAppliquer(Changement::etatCarte(numero, nouvelEtat), numClient, {}, etat, n, CAPACITE) ==
-      Application::JournalPlein) {
+// Sets the card state of the first row of `numero`, with its note; whether it was made.
+bool changerEtat(Console& c, JournalTable& journal, std::span<const std::int32_t> numClient,
+                 std::span<std::int32_t> etat, std::int32_t nbClients, std::int32_t numero, std::int32_t nouvelEtat) {
+  if (journal.noterEtAppliquerEtatCarte(numero, nouvelEtat, numClient, etat, nbClients) == Application::JournalPlein) {
     refuserJournalPlein(c);
     return false;
   }

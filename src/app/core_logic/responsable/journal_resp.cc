@@ -1,5 +1,7 @@
 #include "app/core_logic/responsable/journal_resp.h"
 
+#include <cassert>
+
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/operations_articles.h"
@@ -73,7 +75,7 @@ Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, s
 Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::int32_t> ref, std::span<float> poids,
                                            std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
                                            std::int32_t capacite) {
-  if (!place()) return Application::JournalPlein;
+  place();
   const Application r = appliquer(ch, ref, poids, volume, prix, nbArticles, capacite);
   if (r == Application::Appliquee) noter(ch);
   return r;
@@ -82,7 +84,7 @@ Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::
 Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::int32_t> numClient,
                                            std::span<float> cagnotte, std::span<std::int32_t> etat,
                                            std::int32_t& nbClients, std::int32_t capacite) {
-  if (!place()) return Application::JournalPlein;
+  place();
   const Application r = appliquer(ch, numClient, cagnotte, etat, nbClients, capacite);
   if (r == Application::Appliquee) noter(ch);
   return r;
@@ -91,7 +93,7 @@ Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::
 Application JournalTable::noterEtAppliquerEtatCarte(std::int32_t numero, std::int32_t etat,
                                                     std::span<const std::int32_t> numClient,
                                                     std::span<std::int32_t> etats, std::int32_t nbClients) {
-  if (!place()) return Application::JournalPlein;
+  place();
   const Changement ch = Changement::etatCarte(numero, etat);
   const Application r = appliquerEtatCarte(ch, numClient, etats, nbClients);
   if (r == Application::Appliquee) noter(ch);
@@ -105,8 +107,8 @@ std::size_t JournalTable::dernier(std::int32_t cle) const {
   return n_;
 }
 
-bool JournalTable::place() {
-  if (n_ < entrees_.size()) return true;
+void JournalTable::place() {
+  if (n_ < entrees_.size()) return;
   // Drop the cancelled entries, keeping the order of the others.
   std::size_t garde = 0;
   for (std::size_t i = 0; i < n_; ++i) {
@@ -116,7 +118,7 @@ bool JournalTable::place() {
     }
   }
   n_ = garde;
-  return n_ < entrees_.size();
+  assert(n_ < entrees_.size() && "the live entries of a session fit in the journal");
 }
 
 void JournalTable::noter(const Changement& ch) {
@@ -154,10 +156,6 @@ void JournalTable::ajouter(const Changement& ch) {
   entrees_[n_] = ch;
   vivants_[n_] = true;
   ++n_;
-}
-
-void refuserJournalPlein(Console& c) {
-  c.alerter("Changement non effectué : le journal des changements de la session est plein.");
 }
 
 namespace {

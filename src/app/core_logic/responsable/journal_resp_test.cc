@@ -71,6 +71,40 @@ TEST(JournalResp, RejoueSurLeFichierInchangeRendLaTableDeLaSession) {
   }
 }
 
+// The journal at its fullest: every row loaded deleted, a full table of rows added, then each added
+// row deleted and added again, over and over, so that the cancelled entries are dropped many times
+// while the live ones stand at their bound. Every change is noted (noting asserts it has room),
+// and the replay still gives the session's table.
+TEST(JournalResp, LeJournalNeSeRemplitJamais) {
+  TableArticles depart;
+  for (std::int32_t i = 0; i < CAPACITE; ++i) depart.ref[indice(i)] = 1 + i;
+  depart.nbArticles = CAPACITE;
+  TableArticles m = depart;
+  JournalTable journal;
+  const auto faire = [&](const Changement& ch) {
+    ASSERT_EQ(journal.noterEtAppliquer(ch, m.ref, m.poids, m.volume, m.prix, m.nbArticles, CAPACITE),
+              Application::Appliquee);
+  };
+  for (std::int32_t i = 0; i < CAPACITE; ++i) {
+    faire(Changement::modificationArticle(1 + i, 1, 1, 1));
+    faire(Changement::suppression(1 + i));
+    faire(Changement::ajoutArticle(1000 + i, 2, 2, 2));
+  }
+  for (int tour = 0; tour < 50; ++tour) {
+    for (std::int32_t i = 0; i < CAPACITE; ++i) {
+      const auto v = static_cast<float>(tour);
+      faire(Changement::suppression(1000 + i));
+      faire(Changement::ajoutArticle(1000 + i, v, v, v));
+      faire(Changement::modificationArticle(1000 + i, v + 1, v + 1, v + 1));
+    }
+  }
+  TableArticles rejoue = depart;
+  ConsoleFichiers c("");
+  rejouerArticles(*c, journal, rejoue);
+  EXPECT_EQ(lignes(rejoue), lignes(m));
+  EXPECT_EQ(c.erreur(), "");
+}
+
 // Rows {number, card state}; clients below 40 have a kitty of their own, the others 0, as a client
 // just added.
 TableClients clients(std::initializer_list<std::array<std::int32_t, 2>> lignes) {

@@ -21,9 +21,6 @@ std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<f
     case Application::DejaPresente:
       c.signaler("\t /!/ Article déjà existant. /!/ \n");
       return ARTICLE_EXISTANT;
-    case Application::JournalPlein:
-      refuserJournalPlein(c);
-      return TABLE_PLEINE;
     case Application::TablePleine:
     case Application::Absente:
       break;
@@ -39,10 +36,9 @@ void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> 
   std::int32_t i = -1;
   rechercheRefArticle(c, ref, refSupprimee, i, nbArticles);
   if (i < 0) return;
-  if (journal.noterEtAppliquer(Changement::suppression(refSupprimee), ref, poids, volume, prix, nbArticles, CAPACITE) ==
-      Application::JournalPlein) {
-    refuserJournalPlein(c);
-  }
+  // The reference was just found: the deletion applies.
+  static_cast<void>(
+      journal.noterEtAppliquer(Changement::suppression(refSupprimee), ref, poids, volume, prix, nbArticles, CAPACITE));
 }
 
 void retirerArticle(std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume, std::span<float> prix,
@@ -70,10 +66,10 @@ void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> p
   if (i < 0) return;
   // A modification adds no row: the count is lent by value.
   std::int32_t n = nbArticles;
-  if (journal.noterEtAppliquer(Changement::modificationArticle(refModifiee, nouveauPoids, nouveauVolume, nouveauPrix),
-                               ref, poids, volume, prix, n, CAPACITE) == Application::JournalPlein) {
-    refuserJournalPlein(c);
-  }
+  // The reference was just found: the modification applies.
+  static_cast<void>(
+      journal.noterEtAppliquer(Changement::modificationArticle(refModifiee, nouveauPoids, nouveauVolume, nouveauPrix),
+                               ref, poids, volume, prix, n, CAPACITE));
 }
 
 }  // namespace chariot

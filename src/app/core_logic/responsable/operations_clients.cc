@@ -22,9 +22,6 @@ void ajouterClient(Console& c, std::span<std::int32_t> numClient, std::span<floa
     case Application::DejaPresente:
       c.signaler("\t /!/ Client déjà existant. /!/\n");
       return;
-    case Application::JournalPlein:
-      refuserJournalPlein(c);
-      return;
   }
 }
 

@@ -4,8 +4,6 @@
 
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/commun/console.h"
-#include "app/core_logic/responsable/operations_articles.h"
-#include "app/core_logic/responsable/operations_clients.h"
 
 namespace chariot {
 
@@ -32,7 +30,7 @@ Application appliquer(const Changement& ch, std::span<std::int32_t> ref, std::sp
       return Application::Appliquee;
     case Operation::Suppression:
       if (i < 0) return Application::Absente;
-      retirerArticle(ref, poids, volume, prix, nbArticles, i);
+      fermerTrou(i, nbArticles, ref, poids, volume, prix);
       return Application::Appliquee;
   }
   return Application::Absente;
@@ -66,7 +64,7 @@ Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, s
       return appliquerEtatCarte(ch, numClient, etat, nbClients);
     case Operation::Suppression:
       if (i < 0) return Application::Absente;
-      retirerClient(numClient, cagnotte, etat, nbClients, i);
+      fermerTrou(i, nbClients, numClient, cagnotte, etat);
       return Application::Appliquee;
   }
   return Application::Absente;

@@ -211,6 +211,63 @@ TEST(JournalResp, ChangementsQuiNeSAppliquentPlus) {
   }
 }
 
+// A deletion takes out the first row of its key from every column and moves the rows after it up,
+// in order, wherever the row stands: the same for articles (four columns) and clients (three).
+TEST(JournalResp, SuppressionRefermeLeTrouDansChaqueColonne) {
+  const struct {
+    const char* ou;
+    std::vector<std::int32_t> cles;    // the table's keys, in order
+    std::int32_t cle;                  // the key deleted
+    std::vector<std::size_t> gardees;  // the rows left, by their place before
+  } cas[] = {
+      {"first row", {4, 5, 6, 7}, 4, {1, 2, 3}},
+      {"middle row", {4, 5, 6, 7}, 6, {0, 1, 3}},
+      {"last row", {4, 5, 6, 7}, 7, {0, 1, 2}},
+      {"first of two rows of the key", {5, 4, 6, 5}, 5, {1, 2, 3}},
+      {"only row", {9}, 9, {}},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.ou);
+    // Every value of a row differs from the others and from the other rows'.
+    TableArticles a;
+    TableClients cl;
+    for (const std::int32_t cle : k.cles) {
+      const auto v = static_cast<float>(cle * 10 + a.nbArticles);
+      const auto r = indice(a.nbArticles++);
+      a.ref[r] = cle;
+      a.poids[r] = v + 0.25f;
+      a.volume[r] = v + 0.5f;
+      a.prix[r] = v + 0.75f;
+      cl.numClient[r] = cle;
+      cl.cagnotte[r] = v;
+      cl.etat[r] = static_cast<std::int32_t>(r);
+      ++cl.nbClients;
+    }
+    TableArticles articlesAttendus;
+    TableClients clientsAttendus;
+    for (const std::size_t g : k.gardees) {
+      const auto r = indice(articlesAttendus.nbArticles++);
+      articlesAttendus.ref[r] = a.ref[g];
+      articlesAttendus.poids[r] = a.poids[g];
+      articlesAttendus.volume[r] = a.volume[g];
+      articlesAttendus.prix[r] = a.prix[g];
+      clientsAttendus.numClient[r] = cl.numClient[g];
+      clientsAttendus.cagnotte[r] = cl.cagnotte[g];
+      clientsAttendus.etat[r] = cl.etat[g];
+      ++clientsAttendus.nbClients;
+    }
+    JournalTable journal;
+    ASSERT_EQ(journal.noterEtAppliquer(Changement::suppression(k.cle), a.ref, a.poids, a.volume, a.prix, a.nbArticles,
+                                       CAPACITE),
+              Application::Appliquee);
+    ASSERT_EQ(journal.noterEtAppliquer(Changement::suppression(k.cle), cl.numClient, cl.cagnotte, cl.etat, cl.nbClients,
+                                       CAPACITE),
+              Application::Appliquee);
+    EXPECT_EQ(lignes(a), lignes(articlesAttendus));
+    EXPECT_EQ(texte(cl), texte(clientsAttendus));
+  }
+}
+
 // An article added to a table that another session filled meanwhile is not added; a change and a
 // deletion of a reference gone are named.
 TEST(JournalResp, ArticlesTablePleineEtReferencesDisparues) {

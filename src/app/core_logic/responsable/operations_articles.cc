@@ -1,7 +1,5 @@
 #include "app/core_logic/responsable/operations_articles.h"
 
-#include <algorithm>
-
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/recherche_ref_article.h"
 #include "app/interface/interface_resp/dialogues_articles.h"
@@ -39,21 +37,6 @@ void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> 
   // The reference was just found: the deletion applies.
   static_cast<void>(
       journal.noterEtAppliquer(Changement::suppression(refSupprimee), ref, poids, volume, prix, nbArticles, CAPACITE));
-}
-
-void retirerArticle(std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume, std::span<float> prix,
-                    std::int32_t& nbArticles, std::int32_t index) {
-  // The rows below move up one, each column as one block.
-  const auto debut = static_cast<std::ptrdiff_t>(index) + 1;
-  const auto fin = static_cast<std::ptrdiff_t>(nbArticles);
-  auto remonter = [&](auto colonne) {
-    std::copy(colonne.begin() + debut, colonne.begin() + fin, colonne.begin() + debut - 1);
-  };
-  remonter(ref);
-  remonter(poids);
-  remonter(volume);
-  remonter(prix);
-  --nbArticles;
 }
 
 void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,

@@ -3,6 +3,7 @@
 #
 #   bash bench/run.sh            # 7 timed runs of each workload (after one untimed warm-up run)
 #   RUNS=9 bash bench/run.sh     # more runs; STARTS=201 for more start-up runs (default 101)
+#   CHARIOT_HARDENING=OFF bash bench/run.sh   # the program without Debian's hardening, to measure its cost
 #
 # Builds chariot in Release mode in build-bench/ (no tests), builds the C baselines, the lower
 # bound and the measuring driver there too, writes the data files and the answers of every
@@ -40,7 +41,9 @@ echo "== build (Release, preset bench) in $BUILD"
 # The preset "bench" of CMakePresets.json: Release, hardened as the package is, no tests. Warnings
 # stay warnings here: the tests' builds make them errors, and a measurement should not stop on a
 # warning that only the optimiser of one compiler version raises.
-(cd "$ROOT" && cmake --preset bench -B "$BUILD" >/dev/null)
+# The preset sets every option of the project, so a build without the hardening is asked for here,
+# at each run, and the next run without it builds the hardened program again.
+(cd "$ROOT" && cmake --preset bench -B "$BUILD" -DCHARIOT_HARDENING="${CHARIOT_HARDENING:-ON}" >/dev/null)
 cmake --build "$BUILD" --target chariot -j "$JOBS" >/dev/null
 cc -std=c11 -O2 -ffp-contract=off -Wall -Wextra -Werror -o "$BUILD/baseline" "$ROOT/bench/baseline.c" -lm
 cc -std=c11 -O2 -ffp-contract=off -Wall -Wextra -Werror -o "$BUILD/baseline_menus" "$ROOT/bench/baseline_menus.c"

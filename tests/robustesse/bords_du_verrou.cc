@@ -269,11 +269,7 @@ void signauxPendantLesSauvegardes() {
       Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
       Canal canal(d.chemin(), "openat:client.txt:attendre:3");
       auto c = client(d.chemin(), 7, cas, canal.environnement());
-      ajouterLigne(*c, 10, 1);
-      c->envoyer("9\n");
-      c->attendre("Cagnotte totale : 6.00 euros\n");
-      c->repondre(DEDUIRE, "1\n");
-      c->attendre(MONTANT);
+      client7AuMontant(*c);
       auto b = client(d.chemin(), 7, cas + " (b)");
       ajouterLigne(*b, 10, 1);
       passerEnCaisse(*b, "6");
@@ -338,9 +334,7 @@ void signauxPendantLesSauvegardes() {
       const Cas suivi(cas);
       Dossier d(donnees("7 5.00 0\n"));
       auto c = client(d.chemin(), 7, cas);
-      ajouterLigne(*c, 10, 1);
-      c->envoyer("9\n");
-      c->attendre(DEDUIRE);
+      client7ALaDeduction(*c);
       VerrouDeScript script(d.chemin() / "donnee");
       c->envoyer("0\n");
       if (c->attendre(ROUGE + AVIS_ATTENTE + FIN_ROUGE, 5)) c->envoyerSignal(sig);
@@ -923,9 +917,7 @@ void scriptQuiTientLeVerrou() {
     const Cas suivi(cas);
     Dossier d(donnees("7 5.00 0\n"));
     auto c = client(d.chemin(), 7, cas);
-    ajouterLigne(*c, 10, 1);
-    c->envoyer("9\n");
-    c->attendre(DEDUIRE);
+    client7ALaDeduction(*c);
     VerrouDeScript script(d.chemin() / "donnee");
     const auto debut = horloge::now();
     c->envoyer("0\n");

@@ -66,6 +66,20 @@ inline void ajouterLigne(SessionPilotee& s, std::int32_t ref, std::int32_t quant
   s.repondre(QUANTITE, std::to_string(quantite) + "\n");
   s.attendre(MENU);
 }
+// Client 7 (kitty 5.00) from his menu: a line of 10.00 (+1.00), then checkout up to its deduction
+// question, having read the kitty as 6.00.
+inline void client7ALaDeduction(SessionPilotee& s) {
+  ajouterLigne(s, 10, 1);
+  s.envoyer("9\n");
+  s.attendre("Cagnotte totale : 6.00 euros\n");
+  s.attendre(DEDUIRE);
+}
+// The same, then a yes to the deduction: at its amount prompt.
+inline void client7AuMontant(SessionPilotee& s) {
+  client7ALaDeduction(s);
+  s.envoyer("1\n");
+  s.attendre(MONTANT);
+}
 // Checkout: no deduction, or `montant` taken from the kitty.
 inline void passerEnCaisse(SessionPilotee& s, const std::string& montant = "") {
   s.envoyer("9\n");

@@ -150,11 +150,7 @@ void deuxClients() {
 // having read the kitty as 6.00.
 std::unique_ptr<Session> auMontant(const Dossier& d, const std::string& nom) {
   auto s = client(d.chemin(), 7, nom);
-  ajouterLigne(*s, 10, 1);
-  s->envoyer("9\n");
-  s->attendre("Cagnotte totale : 6.00 euros\n");
-  s->repondre(DEDUIRE, "1\n");
-  s->attendre(MONTANT);
+  client7AuMontant(*s);
   return s;
 }
 

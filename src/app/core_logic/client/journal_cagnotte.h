@@ -18,21 +18,12 @@ namespace chariot {
 
 class JournalCagnotte {
  public:
-  // Applies `m` to the kitty `cagnotte` (the client's entry of the column) and notes it.
+  // Applies `m` to the kitty `cagnotte` (the client's entry of the column) and notes it. A change
+  // the cart dialogue may refuse is checked there first, on m.appliqueA(cagnotte): the same kitty,
+  // worked out by the same arithmetic.
   void appliquer(float& cagnotte, MouvementCagnotte m) {
     cagnotte = m.appliqueA(cagnotte);
     mouvements_.push_back(m);
-  }
-
-  // The same, only when `accepte(the kitty after m)` holds: the kitty is worked out once, for the
-  // check and for the change. Whether `m` was applied.
-  template <class Accepte>
-  [[nodiscard]] bool appliquerSi(float& cagnotte, MouvementCagnotte m, Accepte accepte) {
-    const float apres = m.appliqueA(cagnotte);
-    if (!accepte(apres)) return false;
-    cagnotte = apres;
-    mouvements_.push_back(m);
-    return true;
   }
 
   // The kitty `depart` after every operation noted, in order.

@@ -41,27 +41,6 @@ TEST(JournalCagnotte, RejouerRefaitLesMemesCalculs) {
   }
 }
 
-// A move refused by its check changes neither the kitty nor the journal; one accepted gives the
-// kitty the check saw, and the replay makes it again.
-TEST(JournalCagnotte, AppliquerSiNeNoteQueCeQuIlApplique) {
-  JournalCagnotte journal;
-  float k = 2.0f;
-  float vu = 0;
-  EXPECT_FALSE(journal.appliquerSi(k, MouvementCagnotte::credit(30.0f), [&](float apres) {
-    vu = apres;
-    return false;
-  }));
-  EXPECT_EQ(vu, 5.0f);
-  EXPECT_EQ(k, 2.0f);
-  EXPECT_EQ(journal.rejouer(7.0f), 7.0f);
-  EXPECT_TRUE(journal.appliquerSi(k, MouvementCagnotte::debit(10.0f), [&](float apres) {
-    vu = apres;
-    return true;
-  }));
-  EXPECT_TRUE(memesBits(k, vu));
-  EXPECT_TRUE(memesBits(journal.rejouer(2.0f), k));
-}
-
 // What a save makes of the kitty in the file. "faute" names the slip each case catches.
 TEST(JournalCagnotte, CagnotteAEnregistrer) {
   float session = 0;

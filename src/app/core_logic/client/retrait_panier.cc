@@ -18,11 +18,7 @@ void supprimer_article(std::span<std::int32_t> refPanier, std::span<std::int32_t
   assert(article >= 0 && "a cart line holds only a reference of the article table");
   std::int32_t quantiteRetiree = quantite[indice(ligne)];
 
-  for (std::int32_t j = ligne; j < nbLignes - 1; ++j) {
-    refPanier[indice(j)] = refPanier[indice(j + 1)];
-    quantite[indice(j)] = quantite[indice(j + 1)];
-  }
-  --nbLignes;
+  fermerTrou(ligne, nbLignes, refPanier, quantite);
 
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   assert(client >= 0 && "the session's client is in the table all session");

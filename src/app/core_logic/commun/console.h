@@ -131,12 +131,10 @@ class Console final : private Lecteur::AvantAttente {
   // Writes a text on standard error, after all that standard output holds.
   template <class... A>
   void signaler(FormatDe<A...> f, const A&... args) {
-    if constexpr (sizeof...(A) == 0) {
-      // Most messages are fixed texts: no copy to build.
-      if (f.texte().find('%') == std::string_view::npos) {
-        signalerTexte(f.texte());
-        return;
-      }
+    // Most messages are fixed texts, as the format knows from the build: no copy to build.
+    if (f.telQuel()) {
+      signalerTexte(f.texte());
+      return;
     }
     Texte t;
     t.ecrire<A...>(f, args...);

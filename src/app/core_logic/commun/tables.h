@@ -5,10 +5,12 @@
 // or remove rows. Only rows 0 to count-1 are meaningful.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace chariot {
 
@@ -24,6 +26,19 @@ using Colonne = std::array<T, CAPACITE>;
 inline std::size_t indice(std::int32_t i) {
   assert(i >= 0);
   return static_cast<std::size_t>(i);
+}
+
+// Removes row `index` (0 to nb-1) from the parallel columns given, every column of a table or of
+// the cart: the rows after it move up one, in order, each column as one block, and `nb` falls by 1.
+// The one way a row leaves: an article's or a client's deletion (their `appliquer`), a cart line's
+// removal (supprimer_article).
+template <class... T>
+void fermerTrou(std::int32_t index, std::int32_t& nb, std::span<T>... colonnes) {
+  assert(index >= 0 && index < nb && ((static_cast<std::size_t>(nb) <= colonnes.size()) && ...));
+  const auto debut = static_cast<std::ptrdiff_t>(index) + 1;
+  const auto fin = static_cast<std::ptrdiff_t>(nb);
+  (std::copy(colonnes.begin() + debut, colonnes.begin() + fin, colonnes.begin() + debut - 1), ...);
+  --nb;
 }
 
 // The article table, keyed by reference.

@@ -1,9 +1,9 @@
 #include "app/core_logic/responsable/journal_resp.h"
 
+#include <cassert>
+
 #include "app/core_logic/client/recherche.h"
 #include "app/core_logic/commun/console.h"
-#include "app/core_logic/responsable/operations_articles.h"
-#include "app/core_logic/responsable/operations_clients.h"
 
 namespace chariot {
 
@@ -30,11 +30,22 @@ Application appliquer(const Changement& ch, std::span<std::int32_t> ref, std::sp
       return Application::Appliquee;
     case Operation::Suppression:
       if (i < 0) return Application::Absente;
-      retirerArticle(ref, poids, volume, prix, nbArticles, i);
+      fermerTrou(i, nbArticles, ref, poids, volume, prix);
       return Application::Appliquee;
   }
   return Application::Absente;
 }
+
+namespace {
+// A change of card state, the one that needs neither the kitties nor the count by reference.
+Application appliquerEtatCarte(const Changement& ch, std::span<const std::int32_t> numClient,
+                               std::span<std::int32_t> etat, std::int32_t nbClients) {
+  const std::int32_t i = trouver_index_client(ch.cle, numClient, nbClients);
+  if (i < 0) return Application::Absente;
+  etat[indice(i)] = ch.etat;
+  return Application::Appliquee;
+}
+}  // namespace
 
 Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, std::span<float> cagnotte,
                       std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite) {
@@ -50,12 +61,10 @@ Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, s
       return Application::Appliquee;
     }
     case Operation::Modification:
-      if (i < 0) return Application::Absente;
-      etat[indice(i)] = ch.etat;
-      return Application::Appliquee;
+      return appliquerEtatCarte(ch, numClient, etat, nbClients);
     case Operation::Suppression:
       if (i < 0) return Application::Absente;
-      retirerClient(numClient, cagnotte, etat, nbClients, i);
+      fermerTrou(i, nbClients, numClient, cagnotte, etat);
       return Application::Appliquee;
   }
   return Application::Absente;
@@ -64,7 +73,7 @@ Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, s
 Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::int32_t> ref, std::span<float> poids,
                                            std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
                                            std::int32_t capacite) {
-  if (!place()) return Application::JournalPlein;
+  place();
   const Application r = appliquer(ch, ref, poids, volume, prix, nbArticles, capacite);
   if (r == Application::Appliquee) noter(ch);
   return r;
@@ -73,8 +82,18 @@ Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::
 Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::int32_t> numClient,
                                            std::span<float> cagnotte, std::span<std::int32_t> etat,
                                            std::int32_t& nbClients, std::int32_t capacite) {
-  if (!place()) return Application::JournalPlein;
+  place();
   const Application r = appliquer(ch, numClient, cagnotte, etat, nbClients, capacite);
+  if (r == Application::Appliquee) noter(ch);
+  return r;
+}
+
+Application JournalTable::noterEtAppliquerEtatCarte(std::int32_t numero, std::int32_t etat,
+                                                    std::span<const std::int32_t> numClient,
+                                                    std::span<std::int32_t> etats, std::int32_t nbClients) {
+  place();
+  const Changement ch = Changement::etatCarte(numero, etat);
+  const Application r = appliquerEtatCarte(ch, numClient, etats, nbClients);
   if (r == Application::Appliquee) noter(ch);
   return r;
 }
@@ -86,8 +105,8 @@ std::size_t JournalTable::dernier(std::int32_t cle) const {
   return n_;
 }
 
-bool JournalTable::place() {
-  if (n_ < entrees_.size()) return true;
+void JournalTable::place() {
+  if (n_ < entrees_.size()) return;
   // Drop the cancelled entries, keeping the order of the others.
   std::size_t garde = 0;
   for (std::size_t i = 0; i < n_; ++i) {
@@ -97,7 +116,7 @@ bool JournalTable::place() {
     }
   }
   n_ = garde;
-  return n_ < entrees_.size();
+  assert(n_ < entrees_.size() && "the live entries of a session fit in the journal");
 }
 
 void JournalTable::noter(const Changement& ch) {
@@ -135,10 +154,6 @@ void JournalTable::ajouter(const Changement& ch) {
   entrees_[n_] = ch;
   vivants_[n_] = true;
   ++n_;
-}
-
-void refuserJournalPlein(Console& c) {
-  c.alerter("Changement non effectué : le journal des changements de la session est plein.");
 }
 
 namespace {

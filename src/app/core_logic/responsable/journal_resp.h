@@ -59,7 +59,6 @@ enum class Application : std::uint8_t {
   TablePleine,   // an addition to a table of `capacite` rows
   DejaPresente,  // an addition whose key a row holds
   Absente,       // a change or deletion whose key no row holds
-  JournalPlein,  // not applied, since it could not be noted (never met: see JournalTable)
 };
 
 // Applies `ch` to the article table (its first row holding the key, an addition as the last row).
@@ -77,13 +76,19 @@ enum class Application : std::uint8_t {
 class JournalTable {
  public:
   // Applies `ch` with `appliquer` and notes it when it applied: the one way a session changes its
-  // tables. A change that cannot be noted is not applied (JournalPlein).
+  // tables.
   [[nodiscard]] Application noterEtAppliquer(const Changement& ch, std::span<std::int32_t> ref, std::span<float> poids,
                                              std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
                                              std::int32_t capacite);
   [[nodiscard]] Application noterEtAppliquer(const Changement& ch, std::span<std::int32_t> numClient,
                                              std::span<float> cagnotte, std::span<std::int32_t> etat,
                                              std::int32_t& nbClients, std::int32_t capacite);
+  // The card state of client `numero` set to `etat` (Changement::etatCarte), as the client table's
+  // `appliquer` sets it: a change of card state touches no kitty and adds no row, so it is lent
+  // only the numbers and the states, and the count by value.
+  [[nodiscard]] Application noterEtAppliquerEtatCarte(std::int32_t numero, std::int32_t etat,
+                                                      std::span<const std::int32_t> numClient,
+                                                      std::span<std::int32_t> etats, std::int32_t nbClients);
 
   // Calls `f(const Changement&)` for each change still to apply, in order.
   template <class F>
@@ -94,26 +99,25 @@ class JournalTable {
   }
 
  private:
-  // Whether one more entry fits, once the cancelled ones are dropped.
-  bool place();
+  // Makes room for one more entry, dropping the cancelled ones when the journal is full: there is
+  // always room then (see CAPACITE_JOURNAL).
+  void place();
   // Notes a change that applied; place() has made room for it.
   void noter(const Changement& ch);
   void ajouter(const Changement& ch);
   // The index of the last live change of `cle`, or n_ when there is none.
   std::size_t dernier(std::int32_t cle) const;
 
-  // The live entries never pass 2 × CAPACITE: one deletion at most per row loaded (a row added and
-  // deleted again leaves no entry), and one addition or modification per key of the table now (a
-  // modification goes into the key's last addition or modification; a deletion cancels it). The
-  // room beyond is for cancelled entries, dropped when it is full.
+  // The journal cannot fill: the live entries never pass 2 × CAPACITE, one deletion at most per row
+  // loaded (a row added and deleted again leaves no entry), and one addition or modification per
+  // key of the table now (a modification goes into the key's last addition or modification; a
+  // deletion cancels it). The room beyond is for cancelled entries, dropped when it is full, so a
+  // change is always noted.
   static constexpr std::size_t CAPACITE_JOURNAL = 4 * static_cast<std::size_t>(CAPACITE);
   std::array<Changement, CAPACITE_JOURNAL> entrees_{};
   std::array<bool, CAPACITE_JOURNAL> vivants_{};  // false: cancelled by a later change of the same row
   std::size_t n_ = 0;
 };
-
-// Tells on standard error that a change was not made since it could not be noted (JournalPlein).
-void refuserJournalPlein(Console& c);
 
 // Applies the article changes to the table (as just read from the file). A change that no longer
 // applies is skipped and named on standard error: an addition whose reference is now present or

@@ -71,6 +71,40 @@ TEST(JournalResp, RejoueSurLeFichierInchangeRendLaTableDeLaSession) {
   }
 }
 
+// The journal at its fullest: every row loaded deleted, a full table of rows added, then each added
+// row deleted and added again, over and over, so that the cancelled entries are dropped many times
+// while the live ones stand at their bound. Every change is noted (noting asserts it has room),
+// and the replay still gives the session's table.
+TEST(JournalResp, LeJournalNeSeRemplitJamais) {
+  TableArticles depart;
+  for (std::int32_t i = 0; i < CAPACITE; ++i) depart.ref[indice(i)] = 1 + i;
+  depart.nbArticles = CAPACITE;
+  TableArticles m = depart;
+  JournalTable journal;
+  const auto faire = [&](const Changement& ch) {
+    ASSERT_EQ(journal.noterEtAppliquer(ch, m.ref, m.poids, m.volume, m.prix, m.nbArticles, CAPACITE),
+              Application::Appliquee);
+  };
+  for (std::int32_t i = 0; i < CAPACITE; ++i) {
+    faire(Changement::modificationArticle(1 + i, 1, 1, 1));
+    faire(Changement::suppression(1 + i));
+    faire(Changement::ajoutArticle(1000 + i, 2, 2, 2));
+  }
+  for (int tour = 0; tour < 50; ++tour) {
+    for (std::int32_t i = 0; i < CAPACITE; ++i) {
+      const auto v = static_cast<float>(tour);
+      faire(Changement::suppression(1000 + i));
+      faire(Changement::ajoutArticle(1000 + i, v, v, v));
+      faire(Changement::modificationArticle(1000 + i, v + 1, v + 1, v + 1));
+    }
+  }
+  TableArticles rejoue = depart;
+  ConsoleFichiers c("");
+  rejouerArticles(*c, journal, rejoue);
+  EXPECT_EQ(lignes(rejoue), lignes(m));
+  EXPECT_EQ(c.erreur(), "");
+}
+
 // Rows {number, card state}; clients below 40 have a kitty of their own, the others 0, as a client
 // just added.
 TableClients clients(std::initializer_list<std::array<std::int32_t, 2>> lignes) {
@@ -101,9 +135,13 @@ std::string texte(const TableClients& t) {
   return r;
 }
 
-// A change the session made live on its table `t`.
+// A change the session made live on its table `t`, through the call its dialogue makes: a card
+// change has one of its own.
 void noter(JournalTable& j, TableClients& t, const Changement& ch) {
-  ASSERT_EQ(j.noterEtAppliquer(ch, t.numClient, t.cagnotte, t.etat, t.nbClients, CAPACITE), Application::Appliquee);
+  const Application r = ch.operation == Operation::Modification
+                            ? j.noterEtAppliquerEtatCarte(ch.cle, ch.etat, t.numClient, t.etat, t.nbClients)
+                            : j.noterEtAppliquer(ch, t.numClient, t.cagnotte, t.etat, t.nbClients, CAPACITE);
+  ASSERT_EQ(r, Application::Appliquee);
 }
 
 // Changes made by a session on its table as loaded, met at the save by what another session saved
@@ -170,6 +208,63 @@ TEST(JournalResp, ChangementsQuiNeSAppliquentPlus) {
     rejouerClients(*c, journal, t);
     EXPECT_EQ(texte(t), texte(k.attendu));
     EXPECT_EQ(c.erreur(), k.avis);
+  }
+}
+
+// A deletion takes out the first row of its key from every column and moves the rows after it up,
+// in order, wherever the row stands: the same for articles (four columns) and clients (three).
+TEST(JournalResp, SuppressionRefermeLeTrouDansChaqueColonne) {
+  const struct {
+    const char* ou;
+    std::vector<std::int32_t> cles;    // the table's keys, in order
+    std::int32_t cle;                  // the key deleted
+    std::vector<std::size_t> gardees;  // the rows left, by their place before
+  } cas[] = {
+      {"first row", {4, 5, 6, 7}, 4, {1, 2, 3}},
+      {"middle row", {4, 5, 6, 7}, 6, {0, 1, 3}},
+      {"last row", {4, 5, 6, 7}, 7, {0, 1, 2}},
+      {"first of two rows of the key", {5, 4, 6, 5}, 5, {1, 2, 3}},
+      {"only row", {9}, 9, {}},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.ou);
+    // Every value of a row differs from the others and from the other rows'.
+    TableArticles a;
+    TableClients cl;
+    for (const std::int32_t cle : k.cles) {
+      const auto v = static_cast<float>(cle * 10 + a.nbArticles);
+      const auto r = indice(a.nbArticles++);
+      a.ref[r] = cle;
+      a.poids[r] = v + 0.25f;
+      a.volume[r] = v + 0.5f;
+      a.prix[r] = v + 0.75f;
+      cl.numClient[r] = cle;
+      cl.cagnotte[r] = v;
+      cl.etat[r] = static_cast<std::int32_t>(r);
+      ++cl.nbClients;
+    }
+    TableArticles articlesAttendus;
+    TableClients clientsAttendus;
+    for (const std::size_t g : k.gardees) {
+      const auto r = indice(articlesAttendus.nbArticles++);
+      articlesAttendus.ref[r] = a.ref[g];
+      articlesAttendus.poids[r] = a.poids[g];
+      articlesAttendus.volume[r] = a.volume[g];
+      articlesAttendus.prix[r] = a.prix[g];
+      clientsAttendus.numClient[r] = cl.numClient[g];
+      clientsAttendus.cagnotte[r] = cl.cagnotte[g];
+      clientsAttendus.etat[r] = cl.etat[g];
+      ++clientsAttendus.nbClients;
+    }
+    JournalTable journal;
+    ASSERT_EQ(journal.noterEtAppliquer(Changement::suppression(k.cle), a.ref, a.poids, a.volume, a.prix, a.nbArticles,
+                                       CAPACITE),
+              Application::Appliquee);
+    ASSERT_EQ(journal.noterEtAppliquer(Changement::suppression(k.cle), cl.numClient, cl.cagnotte, cl.etat, cl.nbClients,
+                                       CAPACITE),
+              Application::Appliquee);
+    EXPECT_EQ(lignes(a), lignes(articlesAttendus));
+    EXPECT_EQ(texte(cl), texte(clientsAttendus));
   }
 }
 

@@ -1,7 +1,5 @@
 #include "app/core_logic/responsable/operations_articles.h"
 
-#include <algorithm>
-
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/recherche_ref_article.h"
 #include "app/interface/interface_resp/dialogues_articles.h"
@@ -21,9 +19,6 @@ std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<f
     case Application::DejaPresente:
       c.signaler("\t /!/ Article déjà existant. /!/ \n");
       return ARTICLE_EXISTANT;
-    case Application::JournalPlein:
-      refuserJournalPlein(c);
-      return TABLE_PLEINE;
     case Application::TablePleine:
     case Application::Absente:
       break;
@@ -39,25 +34,9 @@ void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> 
   std::int32_t i = -1;
   rechercheRefArticle(c, ref, refSupprimee, i, nbArticles);
   if (i < 0) return;
-  if (journal.noterEtAppliquer(Changement::suppression(refSupprimee), ref, poids, volume, prix, nbArticles, CAPACITE) ==
-      Application::JournalPlein) {
-    refuserJournalPlein(c);
-  }
-}
-
-void retirerArticle(std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume, std::span<float> prix,
-                    std::int32_t& nbArticles, std::int32_t index) {
-  // The rows below move up one, each column as one block.
-  const auto debut = static_cast<std::ptrdiff_t>(index) + 1;
-  const auto fin = static_cast<std::ptrdiff_t>(nbArticles);
-  auto remonter = [&](auto colonne) {
-    std::copy(colonne.begin() + debut, colonne.begin() + fin, colonne.begin() + debut - 1);
-  };
-  remonter(ref);
-  remonter(poids);
-  remonter(volume);
-  remonter(prix);
-  --nbArticles;
+  // The reference was just found: the deletion applies.
+  static_cast<void>(
+      journal.noterEtAppliquer(Changement::suppression(refSupprimee), ref, poids, volume, prix, nbArticles, CAPACITE));
 }
 
 void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
@@ -70,10 +49,10 @@ void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> p
   if (i < 0) return;
   // A modification adds no row: the count is lent by value.
   std::int32_t n = nbArticles;
-  if (journal.noterEtAppliquer(Changement::modificationArticle(refModifiee, nouveauPoids, nouveauVolume, nouveauPrix),
-                               ref, poids, volume, prix, n, CAPACITE) == Application::JournalPlein) {
-    refuserJournalPlein(c);
-  }
+  // The reference was just found: the modification applies.
+  static_cast<void>(
+      journal.noterEtAppliquer(Changement::modificationArticle(refModifiee, nouveauPoids, nouveauVolume, nouveauPrix),
+                               ref, poids, volume, prix, n, CAPACITE));
 }
 
 }  // namespace chariot

@@ -30,10 +30,6 @@ std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<f
 void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
                       std::span<float> prix, std::int32_t& nbArticles, JournalTable& journal);
 
-// Removes row `index` (0 to nbArticles-1), the rows after it moving up in order.
-void retirerArticle(std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume, std::span<float> prix,
-                    std::int32_t& nbArticles, std::int32_t index);
-
 // Asks for a reference and three new values, then replaces the weight, volume and price of its
 // first row, which keeps its reference and place. An absent reference changes nothing.
 void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,

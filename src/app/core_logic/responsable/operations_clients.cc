@@ -22,20 +22,7 @@ void ajouterClient(Console& c, std::span<std::int32_t> numClient, std::span<floa
     case Application::DejaPresente:
       c.signaler("\t /!/ Client déjà existant. /!/\n");
       return;
-    case Application::JournalPlein:
-      refuserJournalPlein(c);
-      return;
   }
-}
-
-void retirerClient(std::span<std::int32_t> numClient, std::span<float> cagnotte, std::span<std::int32_t> etat,
-                   std::int32_t& nbClients, std::int32_t index) {
-  for (auto j = static_cast<std::size_t>(index); j + 1 < static_cast<std::size_t>(nbClients); ++j) {
-    numClient[j] = numClient[j + 1];
-    cagnotte[j] = cagnotte[j + 1];
-    etat[j] = etat[j + 1];
-  }
-  --nbClients;
 }
 
 }  // namespace chariot

@@ -18,8 +18,4 @@ class Console;
 void ajouterClient(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
                    std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite, JournalTable& journal);
 
-// Removes row `index` (0 to nbClients-1), the rows after it moving up in order.
-void retirerClient(std::span<std::int32_t> numClient, std::span<float> cagnotte, std::span<std::int32_t> etat,
-                   std::int32_t& nbClients, std::int32_t index);
-
 }  // namespace chariot

@@ -79,12 +79,11 @@ void ajouter_article_au_panier(Console& c, std::int32_t numClient, std::span<con
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   assert(client >= 0 && "the session's client is in the table all session");
   const MouvementCagnotte credit = MouvementCagnotte::credit(montant_ligne(prix[indice(article)], q));
-  if (!journal.appliquerSi(cagnotte[indice(client)], credit, [&](float cagnotteApres) {
-        return resteFini(c, refPanier, quantite, nbLignes + 1, {nbLignes, ref, q}, refArticles, poids, volume, prix,
-                         cagnotteApres);
-      })) {
+  if (!resteFini(c, refPanier, quantite, nbLignes + 1, {nbLignes, ref, q}, refArticles, poids, volume, prix,
+                 credit.appliqueA(cagnotte[indice(client)]))) {
     return;
   }
+  journal.appliquer(cagnotte[indice(client)], credit);
   refPanier[indice(nbLignes)] = ref;
   quantite[indice(nbLignes)] = q;
   ++nbLignes;
@@ -130,12 +129,11 @@ void modifier_quantite_article_panier(Console& c, std::span<std::int32_t> refPan
   assert(article >= 0 && "a cart line holds only a reference of the article table");
   const MouvementCagnotte ecart =
       MouvementCagnotte::changementDeQuantite(prix[indice(article)], quantite[indice(ligne)], nouvelle);
-  if (!journal.appliquerSi(cagnotte[indice(client)], ecart, [&](float cagnotteApres) {
-        return resteFini(c, refPanier, quantite, nbLignes, {ligne, ref, nouvelle}, refArticles, poids, volume, prix,
-                         cagnotteApres);
-      })) {
+  if (!resteFini(c, refPanier, quantite, nbLignes, {ligne, ref, nouvelle}, refArticles, poids, volume, prix,
+                 ecart.appliqueA(cagnotte[indice(client)]))) {
     return;
   }
+  journal.appliquer(cagnotte[indice(client)], ecart);
   quantite[indice(ligne)] = nouvelle;
   c.afficher(enVert<"Quantité modifiée avec succès.">);
 }

@@ -49,17 +49,11 @@ std::int32_t demanderClient(Console& c, std::span<const std::int32_t> numClient,
 
 constexpr std::string_view RELANCE_CHOIX = "\t Veuillez entrer un choix valide ! \n";
 
-// Sets the card state of the first row of `numero`, with its note; whether it was made. The
-// status dialogue is lent no kitties and adds no row: a change of card state needs neither.
-bool changerEtat(Console& c, JournalTable& journal, std::span<std::int32_t> numClient, std::span<std::int32_t> etat,
+// Sets the card state of the first row of `numero`, with its note. The row was just found: the
+// change applies.
+void changerEtat(JournalTable& journal, std::span<const std::int32_t> numClient, std::span<std::int32_t> etat,
                  std::int32_t nbClients, std::int32_t numero, std::int32_t nouvelEtat) {
-  std::int32_t n = nbClients;
-  if (journal.noterEtAppliquer(Changement::etatCarte(numero, nouvelEtat), numClient, {}, etat, n, CAPACITE) ==
-      Application::JournalPlein) {
-    refuserJournalPlein(c);
-    return false;
-  }
-  return true;
+  static_cast<void>(journal.noterEtAppliquerEtatCarte(numero, nouvelEtat, numClient, etat, nbClients));
 }
 }  // namespace
 
@@ -71,7 +65,7 @@ void affichModifClient(Console& c, std::span<std::int32_t> numClient, std::span<
   if (etat[k] == 0) {
     c.afficher("\t La cagnotte du client n'est pas suspendu, voulez-vous le suspendre ?\n ( Oui = 0 / Non = 1 )\n ");
     if (lireOuiNon(c, RELANCE_CHOIX) == OUI) {
-      if (!changerEtat(c, journal, numClient, etat, nbClients, numClient[k], 1)) return;
+      changerEtat(journal, numClient, etat, nbClients, numClient[k], 1);
       c.afficher("\t La cagnotte est maintenant suspendu\n");
       return;
     }
@@ -79,7 +73,7 @@ void affichModifClient(Console& c, std::span<std::int32_t> numClient, std::span<
     c.afficher("\t La cagnotte du client %d est suspendue, voulez-vous l'activer à nouveau ?\n ( Oui = 0 / Non = 1 )\n",
                numClient[k]);
     if (lireOuiNon(c, RELANCE_CHOIX) == OUI) {
-      if (!changerEtat(c, journal, numClient, etat, nbClients, numClient[k], 0)) return;
+      changerEtat(journal, numClient, etat, nbClients, numClient[k], 0);
       c.afficher("\t La cagnotte n'est plus suspendu\n");
       return;
     }
@@ -97,11 +91,9 @@ void suppressionClient(Console& c, std::span<std::int32_t> numClient, std::span<
     c.afficher("\t Le client %d n'a pas été supprimé.\n", numero);
     return;
   }
-  if (journal.noterEtAppliquer(Changement::suppression(numero), numClient, cagnotte, etat, nbClients, CAPACITE) ==
-      Application::JournalPlein) {
-    refuserJournalPlein(c);
-    return;
-  }
+  // The row was just found: the deletion applies.
+  static_cast<void>(
+      journal.noterEtAppliquer(Changement::suppression(numero), numClient, cagnotte, etat, nbClients, CAPACITE));
   c.afficher("Le client %d a été supprimé.\n", numero);
 }
 

@@ -333,17 +333,16 @@ void DossierDonnees::chargerAuDemarrage(const std::function<void(const LectureDo
 void DossierDonnees::sousVerrou(const std::function<void(const LectureDossier&)>& etape) { tenir(etape, false); }
 
 bool DossierDonnees::refuseDAvance(FichierASauver& f) {
-  f.devenir_ = DevenirFichier::Interdit;
+  const char* const chemin = cheminFichier(f.fichier());
   if (lectureAuDemarrage_[rang(f.fichier())] != Lecture::Entiere) {
-    avertirNonReecrit(console_, cheminFichier(f.fichier()));
-    return true;
+    avertirNonReecrit(console_, chemin);
+  } else if (refusAuDemarrage_ != 0) {
+    avertirNonEnregistreSansVerrou(console_, chemin);
+  } else {
+    return false;
   }
-  if (refusAuDemarrage_ != 0) {
-    avertirNonEnregistreSansVerrou(console_, cheminFichier(f.fichier()));
-    return true;
-  }
-  f.devenir_ = DevenirFichier::NonEnregistre;
-  return false;
+  f.devenir_ = DevenirFichier::Interdit;
+  return true;
 }
 
 void DossierDonnees::sauvegarderSousVerrou(const LectureDossier& l, FichierASauver& f) {

@@ -482,9 +482,13 @@ TEST_F(EcritureAtomique, EcritureEnPlaceVerifiee) {
     const IssueEcriture r = ecrireAtomiquement(CIBLE, gros, 0666, d);
     EXPECT_EQ(r.ecriture, k.ecriture);
     EXPECT_TRUE(r.enPlace);
-    if (k.ecriture != Ecriture::Faite) EXPECT_EQ(r.erreur, k.erreur);
+    if (k.ecriture != Ecriture::Faite) {
+      EXPECT_EQ(r.erreur, k.erreur);
+    }
     EXPECT_EQ(r.synchronise, k.synchronise);
-    if (k.ecriture != Ecriture::Abimee) EXPECT_EQ(lire(CIBLE), k.contenu);
+    if (k.ecriture != Ecriture::Abimee) {
+      EXPECT_EQ(lire(CIBLE), k.contenu);
+    }
     EXPECT_EQ(lire("donnee/autre-nom"), lire(CIBLE));
     fs::remove("donnee/autre-nom");
   }

@@ -26,10 +26,35 @@ constexpr std::array<char, 200> PAIRES = [] {
 
 void ecrirePaire(char* tampon, std::uint64_t n) { std::memcpy(tampon, &PAIRES[2 * n], 2); }
 
-// Writes the value q/100 (q counted in hundredths, below 2^63) as "<integer part>.<two digits>",
-// from the last digit back, two digits at a time.
 std::size_t ecrireCentiemes(char* tampon, std::uint64_t q) {
+  const std::uint64_t centiemes = q % 100;
   std::uint64_t entier = q / 100;
+  if (entier < 10) {
+    tampon[0] = static_cast<char>('0' + entier);
+    tampon[1] = '.';
+    ecrirePaire(tampon + 2, centiemes);
+    return 4;
+  }
+  if (entier < 100) {
+    ecrirePaire(tampon, entier);
+    tampon[2] = '.';
+    ecrirePaire(tampon + 3, centiemes);
+    return 5;
+  }
+  if (entier < 1000) {
+    tampon[0] = static_cast<char>('0' + entier / 100);
+    ecrirePaire(tampon + 1, entier % 100);
+    tampon[3] = '.';
+    ecrirePaire(tampon + 4, centiemes);
+    return 6;
+  }
+  if (entier < 10000) {
+    ecrirePaire(tampon, entier / 100);
+    ecrirePaire(tampon + 2, entier % 100);
+    tampon[4] = '.';
+    ecrirePaire(tampon + 5, centiemes);
+    return 7;
+  }
   std::size_t chiffres = 1;
   for (std::uint64_t puissance = 10; chiffres < 19 && entier >= puissance; puissance *= 10) ++chiffres;
   char* p = tampon + chiffres;

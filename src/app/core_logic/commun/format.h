@@ -23,12 +23,15 @@ inline constexpr std::size_t TAILLE_MAX_REEL_FLOTTANT = 43;
 
 enum class Genre { Entier, Reel, Texte };
 
-// One argument of a format, already classified.
+// One argument of a format, already classified: only the member of its kind is set (a screen's
+// row is eight of them, made anew at each showing).
 struct Argument {
   Genre genre;
-  std::int32_t entier = 0;
-  double reel = 0;
-  std::string_view texte;
+  union {
+    std::int32_t entier;
+    double reel;
+    std::string_view texte;
+  };
 
   explicit Argument(std::int32_t v) : genre(Genre::Entier), entier(v) {}
   explicit Argument(float v) : genre(Genre::Reel), reel(static_cast<double>(v)) {}

@@ -79,13 +79,11 @@ std::size_t ecrireCentiemes(char* tampon, std::uint64_t q) {
 [[gnu::noinline]] std::size_t ecrireReelParPrintf(char* tampon, double v) {
   // Written aside first: snprintf ends its text with a zero byte, one more than the room promised.
   char texte[TAILLE_MAX_REEL + 1];
-  std::size_t n = static_cast<std::size_t>(std::snprintf(texte, sizeof texte, "%.2f", v));
-  if (n == 5 && std::memcmp(texte, "-0.00", 5) == 0) {
-    std::memcpy(tampon, "0.00", 4);
-    return 4;
-  }
-  std::memcpy(tampon, texte, n);
-  return n;
+  const auto n = static_cast<std::size_t>(std::snprintf(texte, sizeof texte, "%.2f", v));
+  // "-0.00" loses its sign.
+  const std::size_t debut = n == 5 && std::memcmp(texte, "-0.00", 5) == 0 ? 1 : 0;
+  std::memcpy(tampon, texte + debut, n - debut);
+  return n - debut;
 }
 }  // namespace
 

@@ -110,7 +110,8 @@ std::string ligneEnUnePasse(std::int32_t n, R v, std::string_view mot) {
   static constexpr FormatDe<std::int32_t, R, R, std::string_view> f = "%d\t %.2f\t %.2f%%|%s\n";
   const std::size_t taille = f.tailleMax(n, v, -v, mot);
   const auto place = std::make_unique<char[]>(taille);
-  const char* fin = detail::ecrireFormat(place.get(), f.texte(), {Argument(n), Argument(v), Argument(-v), Argument(mot)});
+  const char* fin =
+      detail::ecrireFormat(place.get(), f.texte(), {Argument(n), Argument(v), Argument(-v), Argument(mot)});
   EXPECT_LE(static_cast<std::size_t>(fin - place.get()), taille);
   return std::string(static_cast<const char*>(place.get()), fin);
 }
@@ -127,7 +128,8 @@ TEST(Format, EcrireFormatCommeSnprintfAutourDesCasDifficiles) {
     // A value of a float also goes through the room of a float.
     const float f = static_cast<float>(v);
     if (obtenu == attendu && static_cast<double>(f) == v) obtenu = ligneEnUnePasse(n, f, "mot");
-    if (obtenu != attendu && ++ecarts <= 5) ADD_FAILURE() << std::hexfloat << v << ": snprintf " << attendu << ", writer " << obtenu;
+    if (obtenu != attendu && ++ecarts <= 5)
+      ADD_FAILURE() << std::hexfloat << v << ": snprintf " << attendu << ", writer " << obtenu;
   });
   EXPECT_EQ(ecarts, 0);
 }
@@ -136,8 +138,9 @@ TEST(Format, LaPlaceDUnReelSuffitAuxPlusLongs) {
   EXPECT_EQ(reel(-FLT_MAX).size(), TAILLE_MAX_REEL_FLOTTANT);
   EXPECT_EQ(ligneEnUnePasse(-2147483647 - 1, -FLT_MAX, ""),
             "-2147483648\t " + reelSelonSnprintf(-FLT_MAX) + "\t " + reelSelonSnprintf(FLT_MAX) + "%|\n");
-  EXPECT_EQ(ligneEnUnePasse(7, -DBL_MAX, std::string(5000, 'x')),
-            "7\t " + reelSelonSnprintf(-DBL_MAX) + "\t " + reelSelonSnprintf(DBL_MAX) + "%|" + std::string(5000, 'x') + "\n");
+  EXPECT_EQ(
+      ligneEnUnePasse(7, -DBL_MAX, std::string(5000, 'x')),
+      "7\t " + reelSelonSnprintf(-DBL_MAX) + "\t " + reelSelonSnprintf(DBL_MAX) + "%|" + std::string(5000, 'x') + "\n");
   const float nan = std::numeric_limits<float>::quiet_NaN();
   EXPECT_EQ(ligneEnUnePasse(0, nan, "a"), "0\t " + reelSelonSnprintf(nan) + "\t " + reelSelonSnprintf(-nan) + "%|a\n");
 }

@@ -26,6 +26,10 @@ constexpr std::array<char, 200> PAIRES = [] {
 
 void ecrirePaire(char* tampon, std::uint64_t n) { std::memcpy(tampon, &PAIRES[2 * n], 2); }
 
+// Writes the value q/100 (q counted in hundredths, below 2^63) as "<integer part>.<two digits>",
+// two digits at a time. The amounts, weights and volumes of a recap have one to four integer
+// digits: each of these lengths is written out on its own, without a loop; longer ones are written
+// from the last digit back.
 std::size_t ecrireCentiemes(char* tampon, std::uint64_t q) {
   const std::uint64_t centiemes = q % 100;
   std::uint64_t entier = q / 100;
@@ -59,7 +63,7 @@ std::size_t ecrireCentiemes(char* tampon, std::uint64_t q) {
   for (std::uint64_t puissance = 10; chiffres < 19 && entier >= puissance; puissance *= 10) ++chiffres;
   char* p = tampon + chiffres;
   p[0] = '.';
-  ecrirePaire(p + 1, q % 100);
+  ecrirePaire(p + 1, centiemes);
   for (; entier >= 100; entier /= 100) {
     p -= 2;
     ecrirePaire(p, entier % 100);
@@ -112,7 +116,6 @@ std::size_t ecrireReel(char* tampon, double v) {
       std::uint64_t reste = cent & ((std::uint64_t{1} << k) - 1);
       std::uint64_t moitie = std::uint64_t{1} << (k - 1);
       q = cent >> k;
-      // Without a branch: whether a value rounds up is as good as random.
       if (reste > moitie || (reste == moitie && (q & 1) != 0)) ++q;
     }  // else below 2^60 / 2^61 hundredths: less than half of one, so 0
     if (exact) {

@@ -373,9 +373,11 @@ END {
   lin = 1; split(s1 " " s2 " " s3 " " s3r, e, " "); for (k = 1; k in e; k++) if (e[k] > 11) lin = 0
 
   gros = 0; for (w in rss) if (w ~ /chariot/ && rss[w] > gros) gros = rss[w]
-  # 2.5 MB = 2 500 000 bytes = 2 441 KiB.
-  printf "targets: every workload <= 1.0x its baseline: %s (largest %.2fx); start-up <= 1.2x: %s (%.2fx);\n", (pire <= 1.0) ? "met" : "MISSED",
-         pire, (rd <= 1.2 && rp <= 1.2) ? "met" : "MISSED", (rd > rp) ? rd : rp
-  printf "         peak RSS <= 2.5 MB (2 441 KiB): %s (largest %d KiB); linear scaling (at most 11x): %s\n", (gros <= 2441) ? "met" : "MISSED",
+  borne = M["w1-20000-chariot"] / M["w1-20000-borne"]
+  # 2.0 MB = 2 000 000 bytes = 1 953 KiB.
+  printf "targets: every workload <= 0.6x its baseline: %s (largest %.2fx); start-up <= 1.1x: %s (%.2fx);\n", (pire <= 0.6) ? "met" : "MISSED",
+         pire, (rd <= 1.1 && rp <= 1.1) ? "met" : "MISSED", (rd > rp) ? rd : rp
+  printf "         peak RSS <= 2.0 MB (1 953 KiB): %s (largest %d KiB); linear scaling (at most 11x): %s;\n", (gros <= 1953) ? "met" : "MISSED",
          gros, lin ? "met" : "MISSED"
+  printf "         the 20 000-recap session <= 10x its lower bound: %s (%.1fx)\n", (borne <= 10) ? "met" : "MISSED", borne
 }' "$BRUT" | tee "$TABLE"

@@ -73,6 +73,11 @@ class Ecran {
     }
     ajouterApresVidage(s);
   }
+  // Where a text of at most `n` bytes can be written in place, after what the buffer holds;
+  // nullptr when less room is left (the text then goes through ajouter). occuperJusqua(end) keeps
+  // what was written there.
+  char* placePour(std::size_t n) { return n <= tampon_.size() - taille_ ? tampon_.data() + taille_ : nullptr; }
+  void occuperJusqua(const char* fin) { taille_ = static_cast<std::size_t>(fin - tampon_.data()); }
   // Writes out what the buffer holds. The first write that fails throws EcranFerme; from then on
   // everything is dropped.
   void vider();
@@ -121,9 +126,13 @@ class Console final : private Lecteur::AvantAttente {
       afficherSansCouleurs(f.texte(), {Argument(args)...});
       return;
     }
-    // Most texts are fixed lines of a screen: they are copied whole.
+    // Most texts are fixed lines of a screen: they are copied whole. The others, the rows of the
+    // recap among them, are written in one pass into the buffer when it has room for their longest
+    // text, and piece by piece otherwise, so that the buffer fills and goes out as it would.
     if (f.telQuel()) {
       sortie_.ajouter(f.texte());
+    } else if (char* place = sortie_.placePour(f.tailleMax(args...))) {
+      sortie_.occuperJusqua(detail::ecrireFormat(place, f.texte(), {Argument(args)...}));
     } else {
       detail::formater(sortie_, f.texte(), {Argument(args)...});
     }

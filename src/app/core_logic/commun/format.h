@@ -15,14 +15,23 @@
 
 namespace chariot {
 
+// Room for any real written with %.2f (the largest double has 309 integer digits).
+inline constexpr std::size_t TAILLE_MAX_REEL = 320;
+// Room for the value of any float written with %.2f: a sign, the 39 integer digits of the largest
+// float, the point and two decimals.
+inline constexpr std::size_t TAILLE_MAX_REEL_FLOTTANT = 43;
+
 enum class Genre { Entier, Reel, Texte };
 
-// One argument of a format, already classified.
+// One argument of a format, already classified: only the member of its kind is set (a screen's
+// row is eight of them, made anew at each showing).
 struct Argument {
   Genre genre;
-  std::int32_t entier = 0;
-  double reel = 0;
-  std::string_view texte;
+  union {
+    std::int32_t entier;
+    double reel;
+    std::string_view texte;
+  };
 
   explicit Argument(std::int32_t v) : genre(Genre::Entier), entier(v) {}
   explicit Argument(float v) : genre(Genre::Reel), reel(static_cast<double>(v)) {}
@@ -43,6 +52,32 @@ consteval Genre genreDe() {
   } else {
     static_assert(std::is_convertible_v<T, std::string_view>, "format argument of unknown kind");
     return Genre::Texte;
+  }
+}
+
+// The most bytes an argument of type T takes once written: 11 for "%d" (-2147483648), the longest
+// text of "%.2f" for a float or a double; a text counts its own length (tailleTexte), 0 here.
+template <class T>
+consteval std::size_t placeDe() {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, std::int32_t>) {
+    return 11;
+  } else if constexpr (std::is_same_v<U, float>) {
+    return TAILLE_MAX_REEL_FLOTTANT;
+  } else if constexpr (std::is_same_v<U, double>) {
+    return TAILLE_MAX_REEL;
+  } else {
+    return 0;
+  }
+}
+
+// The length of a text argument; 0 for a number, whose room placeDe gives.
+template <class T>
+std::size_t tailleTexte(const T& v) {
+  if constexpr (genreDe<T>() == Genre::Texte) {
+    return std::string_view(v).size();
+  } else {
+    return 0;
   }
 }
 
@@ -96,33 +131,43 @@ class Format {
   template <class S>
   requires std::is_convertible_v<const S&, std::string_view>
   consteval Format(const S& texte)  // implicit: meant to convert from a literal
-      : texte_(texte), telQuel_(detail::sansPourcent(texte_)) {
+      : texte_(texte),
+        telQuel_(detail::sansPourcent(texte_)),
+        tailleSansTextes_(texte_.size() + (detail::placeDe<A>() + ... + 0)) {
     detail::verifierFormat(texte_, {detail::genreDe<A>()...});
   }
   constexpr std::string_view texte() const { return texte_; }
   // True when the text holds no '%' at all: it is printed as it stands, with nothing to look for.
   constexpr bool telQuel() const { return telQuel_; }
+  // The most bytes the text takes once its conversions are replaced by these arguments.
+  std::size_t tailleMax(const A&... args) const { return tailleSansTextes_ + (detail::tailleTexte(args) + ... + 0); }
 
  private:
   std::string_view texte_;
   bool telQuel_;
+  // The text's own bytes and the room of every number among the arguments.
+  std::size_t tailleSansTextes_;
 };
 
 template <class... A>
 using FormatDe = Format<std::type_identity_t<A>...>;
 
-// Room for any real written with %.2f (the largest double has 309 integer digits).
-inline constexpr std::size_t TAILLE_MAX_REEL = 320;
-
 // Writes v with two decimals, rounded as printf's "%.2f" does, into `tampon` (at least
-// TAILLE_MAX_REEL bytes); returns the length. A value that would read "-0.00" reads "0.00": a tiny
-// negative kitty left by the rounding of the kitty arithmetic is no debt.
+// TAILLE_MAX_REEL bytes, or TAILLE_MAX_REEL_FLOTTANT when v is the value of a float); returns the
+// length. A value that would read "-0.00" reads "0.00": a tiny negative kitty left by the rounding
+// of the kitty arithmetic is no debt.
 std::size_t ecrireReel(char* tampon, double v);
 
 // Writes v in decimal, as "%d" does; returns the length (at most 11).
 std::size_t ecrireEntier(char* tampon, std::int32_t v);
 
 namespace detail {
+// Writes the text of `format`, its conversions replaced by `args` in order, at `p` in one pass, and
+// returns the end of what it wrote: the way a screen's rows go into its buffer. `p` has room for
+// the format's tailleMax() with these arguments. Only for a format already checked against its
+// arguments (a Format), as formater below.
+char* ecrireFormat(char* p, std::string_view format, std::initializer_list<Argument> args);
+
 // Appends the text of `format`, its conversions replaced by `args` in order, to `sortie`
 // (any type with `void ajouter(std::string_view)`). Only for a format already checked against its
 // arguments (a Format): an unchecked one could read past the arguments given. Texte and Console

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -92,6 +94,55 @@ TEST(Format, EcrireReelCommeSnprintfAutourDesCasDifficiles) {
     if (o != a && ++ecarts <= 5) ADD_FAILURE() << std::hexfloat << v << ": snprintf " << a << ", writer " << o;
   });
   EXPECT_EQ(ecarts, 0) << "out of " << valeurs;
+}
+
+// What snprintf writes for "%.2f", but "0.00" for "-0.00", as the writer does.
+std::string reelSelonSnprintf(double v) {
+  char b[TAILLE_MAX_REEL];
+  std::string r(b, static_cast<std::size_t>(std::snprintf(b, sizeof b, "%.2f", v)));
+  return r == "-0.00" ? "0.00" : r;
+}
+
+// A row written in one pass (ecrireFormat, the way the screen's rows go into its buffer) into
+// exactly the room its format promises: a sanitized build stops at a byte written past it.
+template <class R>
+std::string ligneEnUnePasse(std::int32_t n, R v, std::string_view mot) {
+  static constexpr FormatDe<std::int32_t, R, R, std::string_view> f = "%d\t %.2f\t %.2f%%|%s\n";
+  const std::size_t taille = f.tailleMax(n, v, -v, mot);
+  const auto place = std::make_unique<char[]>(taille);
+  const char* fin =
+      detail::ecrireFormat(place.get(), f.texte(), {Argument(n), Argument(v), Argument(-v), Argument(mot)});
+  EXPECT_LE(static_cast<std::size_t>(fin - place.get()), taille);
+  return std::string(static_cast<const char*>(place.get()), fin);
+}
+
+TEST(Format, EcrireFormatCommeSnprintfAutourDesCasDifficiles) {
+  std::int64_t ecarts = 0;
+  std::int32_t n = -2147483647 - 1;
+  pourChaqueValeurDifficile([&](double v) {
+    n = n / 3 + 1234567;  // integers of every length and both signs
+    char attendu[2 * TAILLE_MAX_REEL + 64];
+    std::snprintf(attendu, sizeof attendu, "%d\t %s\t %s%%|%s\n", n, reelSelonSnprintf(v).c_str(),
+                  reelSelonSnprintf(-v).c_str(), "mot");
+    std::string obtenu = ligneEnUnePasse(n, v, "mot");
+    // A value of a float also goes through the room of a float.
+    const float f = static_cast<float>(v);
+    if (obtenu == attendu && static_cast<double>(f) == v) obtenu = ligneEnUnePasse(n, f, "mot");
+    if (obtenu != attendu && ++ecarts <= 5)
+      ADD_FAILURE() << std::hexfloat << v << ": snprintf " << attendu << ", writer " << obtenu;
+  });
+  EXPECT_EQ(ecarts, 0);
+}
+
+TEST(Format, LaPlaceDUnReelSuffitAuxPlusLongs) {
+  EXPECT_EQ(reel(-FLT_MAX).size(), TAILLE_MAX_REEL_FLOTTANT);
+  EXPECT_EQ(ligneEnUnePasse(-2147483647 - 1, -FLT_MAX, ""),
+            "-2147483648\t " + reelSelonSnprintf(-FLT_MAX) + "\t " + reelSelonSnprintf(FLT_MAX) + "%|\n");
+  EXPECT_EQ(
+      ligneEnUnePasse(7, -DBL_MAX, std::string(5000, 'x')),
+      "7\t " + reelSelonSnprintf(-DBL_MAX) + "\t " + reelSelonSnprintf(DBL_MAX) + "%|" + std::string(5000, 'x') + "\n");
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(ligneEnUnePasse(0, nan, "a"), "0\t " + reelSelonSnprintf(nan) + "\t " + reelSelonSnprintf(-nan) + "%|a\n");
 }
 
 TEST(Format, FormaterRemplaceChaqueConversionDansLOrdre) {

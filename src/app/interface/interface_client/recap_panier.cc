@@ -10,11 +10,10 @@
 namespace chariot {
 
 void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
-                          std::span<const std::int32_t> refArticles, std::span<const float> poids,
-                          std::span<const float> volume, std::span<const float> prix,
-                          std::span<const std::int32_t> quantite, std::span<const float> cagnotte, float volumeVehicule,
-                          float chargeMax, float budget, std::int32_t numClient,
-                          std::span<const std::int32_t> numClients, std::int32_t nbClients) {
+                          const IndexArticles& articles, std::span<const float> poids, std::span<const float> volume,
+                          std::span<const float> prix, std::span<const std::int32_t> quantite,
+                          std::span<const float> cagnotte, float volumeVehicule, float chargeMax, float budget,
+                          std::int32_t numClient, std::span<const std::int32_t> numClients, std::int32_t nbClients) {
   // Every warning is kept, however many lines go over a limit.
   Texte avertissements;
   TotauxPanier totaux;
@@ -23,7 +22,7 @@ void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, s
   c.afficher("Réf   Qté   Poids   Vol     PrixU   PoidsTot   VolTot   PrixTot\n");
   for (std::int32_t i = 0; i < nbLignes; ++i) {
     std::int32_t ref = refPanier[indice(i)];
-    std::int32_t a = article_de_ligne(ref, refArticles);
+    std::int32_t a = articles.ligne(ref);
     assert(a >= 0 && "a cart line holds only a reference of the article table");
     const float p = poids[indice(a)];
     const float v = volume[indice(a)];
@@ -59,6 +58,16 @@ void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, s
     c.afficher("Attention : \n");
     c.afficher("%s", avertissements.contenu());
   }
+}
+
+void affiche_recap_panier(Console& c, std::span<const std::int32_t> refPanier, std::int32_t nbLignes,
+                          std::span<const std::int32_t> refArticles, std::span<const float> poids,
+                          std::span<const float> volume, std::span<const float> prix,
+                          std::span<const std::int32_t> quantite, std::span<const float> cagnotte, float volumeVehicule,
+                          float chargeMax, float budget, std::int32_t numClient,
+                          std::span<const std::int32_t> numClients, std::int32_t nbClients) {
+  affiche_recap_panier(c, refPanier, nbLignes, IndexArticles(refArticles), poids, volume, prix, quantite, cagnotte,
+                       volumeVehicule, chargeMax, budget, numClient, numClients, nbClients);
 }
 
 }  // namespace chariot

@@ -23,6 +23,8 @@ void global_client(Console& c, DossierDonnees& dossier) {
   c.alertesEnRouge(true);
 
   chargerTables(c, dossier, a, cl);
+  // The article table stays as loaded all session: its index serves every recap.
+  const IndexArticles articles(a.ref);
 
   configurer_session_client(c, cl.numClient, cl.nbClients, s.budget, s.volumeVehicule, s.chargeMax, s.numClient);
   // The set-up accepts only a number of the table, and the table keeps its rows all session.
@@ -34,7 +36,7 @@ void global_client(Console& c, DossierDonnees& dossier) {
     menu_client(c, choix);
     switch (choix) {
       case 1:
-        affiche_recap_panier(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix, panier.quantite,
+        affiche_recap_panier(c, panier.ref, panier.nbLignes, articles, a.poids, a.volume, a.prix, panier.quantite,
                              cl.cagnotte, s.volumeVehicule, s.chargeMax, budget, s.numClient, cl.numClient,
                              cl.nbClients);
         break;
@@ -49,7 +51,7 @@ void global_client(Console& c, DossierDonnees& dossier) {
       case 4:
         supprimer_article_du_panier(c, panier.ref, panier.quantite, panier.nbLignes, cl.cagnotte, s.numClient,
                                     cl.numClient, cl.nbClients, a.ref, a.prix, journal);
-        affiche_recap_panier(c, panier.ref, panier.nbLignes, a.ref, a.poids, a.volume, a.prix, panier.quantite,
+        affiche_recap_panier(c, panier.ref, panier.nbLignes, articles, a.poids, a.volume, a.prix, panier.quantite,
                              cl.cagnotte, s.volumeVehicule, s.chargeMax, budget, s.numClient, cl.numClient,
                              cl.nbClients);
         break;

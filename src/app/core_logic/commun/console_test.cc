@@ -1,0 +1,36 @@
+#include "app/core_logic/commun/console.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "outils/console_fichiers.h"
+
+namespace chariot {
+namespace {
+
+// The rows of a long recap, written in one pass while the screen's buffer has room for the longest
+// text of a row and piece by piece near its end, come out as a text built piece by piece gives them,
+// across many fillings of the buffer; a long text among them takes the other way at once.
+TEST(Console, LesLignesEcritesEnUnePasseCommeMorceauParMorceau) {
+  ConsoleFichiers c("");
+  Texte attendu;
+  const std::string longue(70000, '=');
+  for (std::int32_t i = 0; i < 20000; ++i) {
+    const float p = static_cast<float>(i % 997) / 8.0f + 0.005f;
+    const float v = -static_cast<float>(i) * 1.01f;
+    const std::int32_t q = i % 9 + 1;
+    (*c).afficher("%d\t %d\t %.2f\t %.2f\t %.2f\n", 1000 + i, q, p, v, p * static_cast<float>(q));
+    attendu.ecrire("%d\t %d\t %.2f\t %.2f\t %.2f\n", 1000 + i, q, p, v, p * static_cast<float>(q));
+    if (i % 5000 == 4999) {
+      (*c).afficher("%s|%d\n", longue, i);
+      attendu.ecrire("%s|%d\n", longue, i);
+    }
+  }
+  EXPECT_GT(attendu.contenu().size(), 10 * 65536u);
+  EXPECT_EQ(c.sortie(), attendu.contenu());
+}
+
+}  // namespace
+}  // namespace chariot

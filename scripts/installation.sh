@@ -17,10 +17,8 @@
 # - the installed program is stripped as Debian ships it (no .comment nor bare .note section; the
 #   GNU property, ABI tag and build-id notes kept) and carries Debian's hardening (readelf): PIE,
 #   full RELRO and BIND_NOW, the stack protector, the fortified C library functions;
-# - the commands of the manual pages' section SETTING UP A SHOP (MISE EN PLACE D'UN MAGASIN),
-#   found there and in the README word for word, set up a shop in a temporary folder and run its
-#   sessions, as root for the set-up and as unprivileged users of one group for the sessions (as
-#   yourself alone when not root); the terminals' program starts the next client's session itself;
+# - the shop's set-up of the manual pages (scripts/verif_magasin.sh: the commands of their section
+#   SETTING UP A SHOP, found there and in the README word for word, run in a temporary folder);
 # - as root, the package is installed into this machine with dpkg -i (man finds the page, the
 #   pages, the program runs, the shop is set up again with the installed program) and removed with
 #   dpkg -r,
@@ -104,204 +102,6 @@ rendre() {
   [ -z "$avertissements" ] || echec "man --warnings=w -l $page:"$'\n'"$avertissements"
   avertissements=$(zcat -f "$page" | groff -k -man -ww -z 2>&1) || echec "groff -man $page failed"
   [ -z "$avertissements" ] || echec "groff -man -ww $page:"$'\n'"$avertissements"
-}
-
-# ---------------------------------------------------------------- the shop's set-up
-# The set-up of the manual pages' section SETTING UP A SHOP (in French, MISE EN PLACE D'UN
-# MAGASIN). Each command below is looked up, word for word (leading blanks aside), among the
-# lines of both rendered pages and of the README's "Setting up a shop", then run with the names of this machine replaced: the shop's folder /srv/boutique, the
-# terminals' program /usr/local/bin/boutique, the backups' folder and the sample's folder go into
-# the temporary folder; the group magasin and the accounts gerant and caisse1 become numbers that
-# no account or group of this machine has, so nothing is added to /etc: groupadd, usermod,
-# useradd and passwd are only looked up.
-lignes_page=""
-lignes_page_fr=""
-lignes_readme=""
-documente() {
-  local ligne
-  while IFS= read -r ligne; do
-    ligne=${ligne#"${ligne%%[! ]*}"}
-    grep -qxF -- "$ligne" <<<"$lignes_page" || echec "not in the English manual page (SETTING UP A SHOP): $ligne"
-    grep -qxF -- "$ligne" <<<"$lignes_page_fr" || echec "not in the French manual page (MISE EN PLACE D'UN MAGASIN): $ligne"
-    grep -qxF -- "$ligne" <<<"$lignes_readme" || echec "not in the README (Setting up a shop): $ligne"
-  done <<<"$1"
-}
-# section PAGE TITLE: the lines of a section of a rendered page, leading blanks removed.
-section() {
-  MANWIDTH=250 man -l "$1" 2>/dev/null | awk -v titre="$2" '/^[^ ]/ { p = ($0 == titre) } p { sub(/^ +/, ""); print }'
-}
-# A number that names no account and no group here, from 61000 up.
-libre() {
-  local n=$1
-  while getent passwd "$n" >/dev/null || getent group "$n" >/dev/null; do n=$((n + 1)); done
-  echo "$n"
-}
-
-magasin() {
-  local programme=$1 exemple=$2 ici
-  ici=$(mktemp -d "$travail/atelier-XXXXXX")
-  chmod 755 "$ici"
-  local bindir
-  bindir=$(dirname "$programme")
-  lignes_page=$(section "$page_installee" "SETTING UP A SHOP")
-  lignes_page_fr=$(section "$page_installee_fr" "MISE EN PLACE D'UN MAGASIN")
-  lignes_readme=$(awk '/^## / { p = ($0 == "## Setting up a shop") } p { sub(/^ +/, ""); print }' README.md)
-  [ -n "$lignes_page" ] || echec "the English manual page has no section SETTING UP A SHOP"
-  [ -n "$lignes_page_fr" ] || echec "the French manual page has no section MISE EN PLACE D'UN MAGASIN"
-  [ -n "$lignes_readme" ] || echec "the README has no section Setting up a shop"
-
-  local gid uid_gerant uid_caisse uid_autre
-  gid=$(libre 61000)
-  uid_gerant=$(libre $((gid + 1)))
-  uid_caisse=$(libre $((uid_gerant + 1)))
-  uid_autre=$(libre $((uid_caisse + 1)))
-  # The names first, then the folders, so that no folder of this machine is taken for a name.
-  adapter() {
-    sed -e "s|\\bmagasin\\b|$gid|g" -e "s|\\bgerant\\b|$uid_gerant|g" \
-        -e "s|/srv/boutique|$ici/srv/boutique|g" -e "s|/usr/local/bin/boutique|$ici/bin/boutique|g" \
-        -e "s|/var/backups|$ici/sauvegardes|g" -e "s|/usr/share/chariot/exemple|$exemple|g" <<<"$1"
-  }
-  # en COMPTE GROUPES COMMANDES: runs the commands as COMPTE (a number, or "root"), member of the
-  # GROUPES only, its primary group the first of them; the program's folder first on the PATH.
-  en() {
-    local compte=$1 groupes=$2 commandes=$3
-    if [ "$compte" = root ]; then
-      (cd "$ici" && PATH="$bindir:$PATH" HOME="$ici/maison" sh -ec "$commandes")
-    else
-      (cd "$ici" && PATH="$bindir:$PATH" HOME="$ici/maison" setpriv --reuid "$compte" --regid "${groupes%%,*}" \
-        --groups "$groupes" sh -ec "$commandes")
-    fi
-  }
-  # mode_de FILE: "MODE UID GID" of a file.
-  mode_de() { stat -c '%a %u %g' "$1"; }
-
-  # One terminal: the manager's account alone, in a group of its own (or yourself, when not root).
-  local etape session seul
-  if [ "$(id -u)" != 0 ]; then
-    echo "   not root: the one-terminal set-up only, as $(id -un)"
-    seul="$(id -u) $(id -g)"
-    en_gerant_seul() { (cd "$ici" && PATH="$bindir:$PATH" HOME="$ici/maison" sh -ec "$1"); }
-  else
-    seul="$uid_gerant $uid_gerant"
-    en_gerant_seul() { en "$uid_gerant" "$uid_gerant" "$1"; }
-  fi
-  mkdir -p "$ici/maison" "$ici/sauvegardes" "$ici/bin"
-  [ "$(id -u)" != 0 ] || chown "$uid_gerant:$uid_gerant" "$ici/maison"
-
-  # One terminal, as the manager's account: only the password file, mode 600; the first session
-  # logs in with the sample password, changes it at once, adds an article and a client, quits.
-  etape='mkdir -p ~/boutique/donnee
-cd ~/boutique
-install -m 600 /usr/share/chariot/exemple/mdp.txt donnee/'
-  documente "$etape"
-  documente "chariot"
-  en_gerant_seul "$(adapter "$etape")"
-  [ "$(mode_de "$ici/maison/boutique/donnee/mdp.txt")" = "600 $seul" ] ||
-    echec "one terminal: donnee/mdp.txt is $(mode_de "$ici/maison/boutique/donnee/mdp.txt"), not mode 600 of the manager"
-  [ "$(ls "$ici/maison/boutique/donnee")" = mdp.txt ] || echec "one terminal: donnee/ holds more than the password file"
-  session=$(en_gerant_seul 'cd ~/boutique && printf "1\npanier2026\n11\n0\nBoutique\nBoutique\n7\n5\n201\n2.5\n3\n4.99\n8\n1\n12\n" | chariot 2>&1') ||
-    echec "one terminal: the first session failed:"$'\n'"$session"
-  case "$session" in
-    *"Mot de passe modifié !"*"Sauvegarde des articles effectuée."*"Sauvegarde des clients effectuée."*"Au revoir !") ;;
-    *) echec "one terminal: unexpected first session:"$'\n'"$session" ;;
-  esac
-  [ -f "$ici/maison/boutique/donnee/articles.txt" ] && [ -f "$ici/maison/boutique/donnee/client.txt" ] ||
-    echec "one terminal: the first quit did not create the tables"
-  [ "$(mode_de "$ici/maison/boutique/donnee/mdp.txt")" = "600 $seul" ] ||
-    echec "one terminal: after the change donnee/mdp.txt is $(mode_de "$ici/maison/boutique/donnee/mdp.txt")"
-  session=$(en_gerant_seul 'cd ~/boutique && printf "1\npanier2026\n" | chariot 2>&1') || true
-  case "$session" in *"Mot de passe incorrect"*) ;; *) echec "one terminal: the sample password still opens:"$'\n'"$session" ;; esac
-  session=$(en_gerant_seul 'cd ~/boutique && printf "1\nBoutique\n4\n12\n" | chariot 2>&1') || echec "one terminal: the new password"
-  case "$session" in *"Au revoir !") ;; *) echec "one terminal: the new password does not open:"$'\n'"$session" ;; esac
-  echo "   one terminal: password file alone (600), changed at once, tables created at the first quit"
-
-  if [ "$(id -u)" != 0 ]; then
-    return 0
-  fi
-
-  # Several terminals: the set-up as root, the terminals' program, then the sessions of the
-  # manager and of a client, each as its account, members of the shop's group only.
-  documente 'groupadd magasin
-usermod -a -G magasin gerant
-useradd -m -G magasin -s /usr/local/bin/boutique caisse1
-passwd caisse1'
-  etape='mkdir -p /srv/boutique/donnee
-cd /srv/boutique
-chgrp magasin . donnee
-chmod 750 .
-chmod g+rws,o-rwx donnee
-install -m 600 -o gerant -g magasin /usr/share/chariot/exemple/mdp.txt donnee/'
-  documente "$etape"
-  en root "" "$(adapter "$etape")"
-  etape="cat >/usr/local/bin/boutique <<'FIN'
-#!/bin/sh
-umask 007
-cd /srv/boutique || exit 1
-while :; do
-  chariot || exit
-  sleep 1
-done
-FIN
-chmod 755 /usr/local/bin/boutique"
-  documente "$etape"
-  en root "" "$(adapter "$etape")"
-  # What sshd and getty are told: only looked up, no sshd nor getty runs here.
-  documente 'Match User caisse*
-    ForceCommand /usr/local/bin/boutique
-    DisableForwarding yes'
-  documente '[Service]
-ExecStart=
-ExecStart=-/sbin/agetty --autologin caisse1 --keep-baud 115200,57600,38400,9600 %I $TERM'
-  # The manager, from his own shell.
-  local gerant='(cd /srv/boutique && umask 007 && chariot)'
-  documente "$gerant"
-  gerant=$(adapter "$gerant")
-  local d=$ici/srv/boutique/donnee
-  [ "$(stat -c '%a %g' "$d")" = "2770 $gid" ] || echec "several terminals: donnee/ is $(stat -c '%a %g' "$d")"
-  [ "$(mode_de "$d/mdp.txt")" = "600 $uid_gerant $gid" ] || echec "several terminals: donnee/mdp.txt is $(mode_de "$d/mdp.txt")"
-
-  # The manager's first session.
-  session=$(en "$uid_gerant" "$gid" "printf '1\npanier2026\n11\n0\nBoutique\nBoutique\n7\n5\n201\n2.5\n3\n4.99\n8\n1\n12\n' | $gerant 2>&1") ||
-    echec "several terminals: the manager's first session failed:"$'\n'"$session"
-  case "$session" in *"Mot de passe modifié !"*"Au revoir !") ;; *) echec "several terminals: manager:"$'\n'"$session" ;; esac
-  for f in articles.txt client.txt; do
-    [ "$(mode_de "$d/$f")" = "660 $uid_gerant $gid" ] || echec "several terminals: donnee/$f is $(mode_de "$d/$f"), not 660 of the group"
-  done
-  [ "$(mode_de "$d/mdp.txt")" = "600 $uid_gerant $gid" ] || echec "several terminals: after the change donnee/mdp.txt is $(mode_de "$d/mdp.txt")"
-
-  # A client at another terminal, with the program as his login shell: a command given to ssh
-  # (sh -c ...) is ignored. He fills a cart and checks out; the client file is his now, still 660
-  # of the group. The terminals' program then starts the next client's session, which meets the
-  # end of the input: the program ends with chariot's status, 1.
-  local statut=0
-  session=$(en "$uid_caisse" "$gid" "printf '2\n1\n0\n300\n150\n3\n201\n2\n9\n0\n' | '$ici/bin/boutique' -c 'cat donnee/mdp.txt' 2>&1") ||
-    statut=$?
-  case "$session" in
-    *"Au revoir !"$'\n'"Choix de l'interface: "*"Fin de l'entrée standard"*) ;;
-    *) echec "several terminals: client, then the next session:"$'\n'"$session" ;;
-  esac
-  [ "$statut" = 1 ] || echec "several terminals: the terminals' program ended with status $statut, not chariot's 1 at the end of input"
-  [ "$(grep -o 'Au revoir !' <<<"$session" | wc -l)" = 1 ] || echec "several terminals: the program ran on after the end of input"
-  [ "$(cat "$d/client.txt")" = "1 1.00 0" ] || echec "several terminals: client file after checkout: $(cat "$d/client.txt")"
-  [ "$(mode_de "$d/client.txt")" = "660 $uid_caisse $gid" ] || echec "several terminals: donnee/client.txt is $(mode_de "$d/client.txt")"
-  # The password file stays the manager's alone; an account outside the group gets nowhere.
-  if en "$uid_caisse" "$gid" "cat '$d/mdp.txt'" >/dev/null 2>&1; then echec "several terminals: a client reads donnee/mdp.txt"; fi
-  if en "$uid_autre" "$uid_autre" "ls '$ici/srv/boutique'" >/dev/null 2>&1; then echec "several terminals: another account enters the shop"; fi
-  # The manager again, with his new password: he sees the client's kitty and saves over the
-  # client's file.
-  session=$(en "$uid_gerant" "$gid" "printf '1\nBoutique\n4\n12\n' | $gerant 2>&1") ||
-    echec "several terminals: the manager's second session failed:"$'\n'"$session"
-  case "$session" in *"1.00"*"Sauvegarde des clients effectuée."*"Au revoir !") ;; *) echec "several terminals: manager, again:"$'\n'"$session" ;; esac
-
-  # The backup, under the sessions' lock.
-  etape='cd /srv/boutique && flock donnee tar czf /var/backups/boutique-$(date +%F).tgz donnee'
-  documente "$etape"
-  en root "" "$(adapter "$etape")"
-  [ "$(tar tzf "$ici"/sauvegardes/boutique-*.tgz | LC_ALL=C sort | tr '\n' ' ')" = "donnee/ donnee/articles.txt donnee/client.txt donnee/mdp.txt " ] ||
-    echec "several terminals: the backup does not hold donnee/"
-  echo "   several terminals: group $gid, setgid 2770 folder, manager $uid_gerant and client $uid_caisse (umask 007),"
-  echo "   password file 600 of the manager, tables 660 of the group, a client's ssh command ignored, the next client's"
-  echo "   session started by the terminals' program, backup under the lock"
 }
 
 # ---------------------------------------------------------------- the checks
@@ -458,11 +258,11 @@ echo "    PIE, RELRO, BIND_NOW, stack protector, fortified ($(grep -Eo '__[a-z_]
 
 if [ "$(id -u)" != 0 ]; then
   echo "== shop set-up (SETTING UP A SHOP), installed in a prefix"
-  magasin "$prefixe/bin/chariot" "$prefixe/share/chariot/exemple"
+  bash scripts/verif_magasin.sh "$prefixe/bin/chariot" "$prefixe/share/chariot/exemple" "$page_installee" "$page_installee_fr"
   echo "== dpkg -i / dpkg -r skipped: not root"
 elif dpkg-query -W -f '${Status}' chariot 2>/dev/null | grep -q ' installed$' || [ -e /usr/bin/chariot ]; then
   echo "== shop set-up (SETTING UP A SHOP), installed in a prefix"
-  magasin "$prefixe/bin/chariot" "$prefixe/share/chariot/exemple"
+  bash scripts/verif_magasin.sh "$prefixe/bin/chariot" "$prefixe/share/chariot/exemple" "$page_installee" "$page_installee_fr"
   echo "== dpkg -i / dpkg -r skipped: a chariot is already installed on this machine"
 else
   echo "== dpkg -i, then the shop set-up (SETTING UP A SHOP) with the installed program, then dpkg -r"
@@ -479,7 +279,7 @@ else
   page_installee_fr=$(man -L fr -w chariot)
   rendre "$page_installee"
   rendre "$page_installee_fr"
-  magasin /usr/bin/chariot /usr/share/chariot/exemple
+  bash scripts/verif_magasin.sh /usr/bin/chariot /usr/share/chariot/exemple "$page_installee" "$page_installee_fr"
   dpkg -r chariot >/dev/null
   paquet_installe=0
   if dpkg-query -W -f '${Status}' chariot 2>/dev/null | grep -q ' installed$'; then

@@ -104,6 +104,8 @@ const Cas CAS[] = {
     {"responsable : le menu attend après une suppression", "1\npanier2026\n10\n7\n0\n", false},
     {"responsable : tampon plein avant le choix 12", "1\npanier2026\n10\n7\n0\n" + listes() + "12\n", false},
     {"client : dernière écriture après la caisse", "2\n7\n0\n1\n1\n3\n101\n2\n9\n0\n", true},
+    // The screen found closed inside checkout's save unit, which ends only after the end's save.
+    {"client : une déduction à la caisse", "2\n7\n0\n1\n1\n3\n101\n2\n9\n1\n1\n", true},
     {"responsable : dernière écriture après le choix 12", "1\npanier2026\n10\n7\n0\n12\n", true},
 };
 

@@ -81,5 +81,36 @@ TEST_F(Fichiers, ClientsRelusEtTableVide) {
   EXPECT_EQ(lire("donnee/client.txt"), "");
 }
 
+// A table file that does not exist yet is made as the user's other files are: read and write for
+// all, less the umask (a shop whose terminals share a group sets 002 or 007).
+TEST_F(Fichiers, NouveauFichierSelonLUmask) {
+  Console c(-1, -1, -1);
+  SauvegardeArticles articles([](Console&, TableArticles& t) {
+    t.nbArticles = 0;
+    return true;
+  });
+  SauvegardeClients clients([](Console&, TableClients& t) {
+    t.nbClients = 0;
+    return true;
+  });
+  const struct {
+    const char* chemin;
+    FichierASauver& fichier;
+  } cas[] = {{"donnee/articles.txt", articles}, {"donnee/client.txt", clients}};
+  for (const mode_t masque : {mode_t{002}, mode_t{007}, mode_t{0}}) {
+    for (const auto& k : cas) {
+      SCOPED_TRACE(testing::Message() << k.chemin << ", umask " << std::oct << masque);
+      fs::remove(k.chemin);
+      const mode_t avant = ::umask(masque);
+      const bool ecrit = sauvegarder(c, k.fichier);
+      ::umask(avant);
+      ASSERT_TRUE(ecrit);
+      struct stat st {};
+      ASSERT_EQ(::stat(k.chemin, &st), 0);
+      EXPECT_EQ(st.st_mode & 07777, 0666 & ~masque);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace chariot

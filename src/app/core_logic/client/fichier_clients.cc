@@ -23,11 +23,11 @@ Lu lireLigneClient(Lecteur& l, LigneClient& cl) {
 }
 }  // namespace
 
-std::int32_t charger_clients(Console& c, const LectureDossier& v, std::span<std::int32_t> numClient,
+std::int32_t charger_clients(Console& c, const LectureDossier& l, std::span<std::int32_t> numClient,
                              std::span<float> cagnotte, std::span<std::int32_t> etat, std::int32_t capacite,
                              Lecture& lecture, Avis avis) {
   return chargerTable<LigneClient>(
-      c, v, FichierDonnees::Clients, capacite, lecture, lireLigneClient,
+      c, l, FichierDonnees::Clients, capacite, lecture, lireLigneClient,
       [&](std::int32_t i, const LigneClient& cl) {
         auto k = static_cast<std::size_t>(i);
         numClient[k] = cl.numClient;
@@ -38,10 +38,9 @@ std::int32_t charger_clients(Console& c, const LectureDossier& v, std::span<std:
 }
 
 bool relireClients(Console& c, const LectureDossier& l, TableClients& cl) {
-  Lecture lecture = Lecture::Entiere;
-  const std::int32_t n = charger_clients(c, l, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lecture, Avis::Taire);
-  cl.nbClients = n == FICHIER_NON_OUVERT ? 0 : n;
-  return lecture == Lecture::Entiere;
+  return relireTable(cl.nbClients, [&](Lecture& lecture, Avis avis) {
+    return charger_clients(c, l, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lecture, avis);
+  });
 }
 
 void sauvegarde_clients(Texte& fichier, std::span<const std::int32_t> numClient, std::span<const float> cagnotte,

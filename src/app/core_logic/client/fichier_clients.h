@@ -14,15 +14,14 @@ namespace chariot {
 class Console;
 class Texte;
 
-// Loads the client file of the folder `v` holds into the columns, at most `capacite` rows, read with "%d %f %d".
-// Results and messages as for the article file (fichier_articles.h).
-std::int32_t charger_clients(Console& c, const LectureDossier& v, std::span<std::int32_t> numClient,
+// Loads the client file, in the folder `l` reaches, into the columns, at most `capacite` rows, read
+// with "%d %f %d". Results and messages as for the article file (fichier_articles.h).
+std::int32_t charger_clients(Console& c, const LectureDossier& l, std::span<std::int32_t> numClient,
                              std::span<float> cagnotte, std::span<std::int32_t> etat, std::int32_t capacite,
                              Lecture& lecture, Avis avis = Avis::Donner);
 
-// Reads the file again, silently, in the folder `l` reaches, for a save or a checkout that must
-// see what other sessions saved meanwhile. A missing file reads as an empty table. False when the
-// file could not be read whole (the table then holds the rows read).
+// Reads the file again, in the folder `l` reaches, for a save or a checkout that must see what
+// other sessions saved meanwhile, as relireTable (chargement.h) says.
 [[nodiscard]] bool relireClients(Console& c, const LectureDossier& l, TableClients& cl);
 
 // Writes into `fichier` rows 0 to nbClients-1 as the client file holds them, each "%d %.2f %d\n".

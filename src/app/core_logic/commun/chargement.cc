@@ -5,11 +5,11 @@
 namespace chariot {
 
 namespace detail {
-OuvertureTable ouvrirTable(Console& c, const LectureDossier& v, FichierDonnees f, FichierLu& fichier, Lecture& lecture,
+OuvertureTable ouvrirTable(Console& c, const LectureDossier& l, FichierDonnees f, FichierLu& fichier, Lecture& lecture,
                            Avis avis) {
   const bool bavard = avis == Avis::Donner;
   const char* const chemin = cheminFichier(f);
-  const ResultatOuverture r = ouvrirEnLecture(v, f, fichier);
+  const ResultatOuverture r = ouvrirEnLecture(l, f, fichier);
   switch (r.ouverture) {
     case Ouverture::Ouverte:
       lecture = Lecture::Entiere;

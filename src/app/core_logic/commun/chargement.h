@@ -19,36 +19,38 @@ enum class OuvertureTable {
   NonOuvert,   // missing, or the open failed
 };
 
-// Opens `f` for a load. Unless the file is Lisible, `lecture` and the messages are already
-// settled: "fopen: " and the system's report when it cannot be opened, the warning that it could
-// not be read when it exists but cannot be read (all silent with Avis::Taire); a missing file
-// counts as read whole.
-[[nodiscard]] OuvertureTable ouvrirTable(Console& c, const LectureDossier& v, FichierDonnees f, FichierLu& fichier,
+// Opens `f` for a load, in the folder `l` reaches. Unless the file is Lisible, `lecture` and the
+// messages are already settled: "fopen: " and the system's report when it cannot be opened, the
+// warning that it could not be read when it exists but cannot be read (all silent with
+// Avis::Taire); a missing file counts as read whole.
+[[nodiscard]] OuvertureTable ouvrirTable(Console& c, const LectureDossier& l, FichierDonnees f, FichierLu& fichier,
                                          Lecture& lecture, Avis avis);
 }  // namespace detail
 
-// Reads the rows of `f`, in the folder whose lock `v` holds, until its end: `lireLigne(lecteur, ligne)` reads one row's
-// numbers into `ligne` (Lu::Oui when all of them were read, Lu::Fin when the file ended before the row's first number,
-// Lu::Non otherwise) and `stocker(i, ligne)` puts it in row i. Stops at the first row that cannot be read whole, and at
-// a row read while `capacite` rows are already stored (then "Tableau plein" on standard error). Returns the number of
-// rows stored, or -1 when the file cannot be opened (the system's report on standard error after "fopen: "); a path
-// that is not a regular file (a directory, a pipe) is not read: no row, and the warning that it could not be read.
-// `lecture` tells whether the file was read to its end (or does not exist), so that the session
-// may write it back; at the start-up load, the folder keeps it too. With Avis::Taire nothing at all is printed.
+// Reads the rows of `f` until its end, in the folder `l` reaches (under the lock when it could be
+// had, without it otherwise): `lireLigne(lecteur, ligne)` reads one row's numbers into `ligne`
+// (Lu::Oui when all of them were read, Lu::Fin when the file ended before the row's first number,
+// Lu::Non otherwise) and `stocker(i, ligne)` puts it in row i. Stops at the first row that cannot be
+// read whole, and at a row read while `capacite` rows are already stored (then "Tableau plein" on
+// standard error). Returns the number of rows stored, or FICHIER_NON_OUVERT when the file cannot be
+// opened (the system's report on standard error after "fopen: "); a path that is not a regular file
+// (a directory, a pipe) is not read: no row, and the warning that it could not be read. `lecture`
+// tells whether the file was read to its end (or does not exist), so that the session may write it
+// back; at the start-up load, the folder keeps it too. With Avis::Taire nothing at all is printed.
 template <class Ligne, class LireLigne, class Stocker>
-std::int32_t chargerTable(Console& c, const LectureDossier& v, FichierDonnees f, std::int32_t capacite,
+std::int32_t chargerTable(Console& c, const LectureDossier& l, FichierDonnees f, std::int32_t capacite,
                           Lecture& lecture, LireLigne lireLigne, Stocker stocker, Avis avis = Avis::Donner) {
   // The folder keeps how the start-up load read the file, whichever way this ends.
   struct Noter {
-    const LectureDossier& v;
+    const LectureDossier& l;
     FichierDonnees f;
     const Lecture& lecture;
-    ~Noter() { v.noterLecture(f, lecture); }
-  } noter{v, f, lecture};
+    ~Noter() { l.noterLecture(f, lecture); }
+  } noter{l, f, lecture};
   const bool bavard = avis == Avis::Donner;
   const char* const chemin = cheminFichier(f);
   FichierLu fichier;
-  switch (detail::ouvrirTable(c, v, f, fichier, lecture, avis)) {
+  switch (detail::ouvrirTable(c, l, f, fichier, lecture, avis)) {
     case detail::OuvertureTable::Lisible:
       break;
     case detail::OuvertureTable::SansLignes:
@@ -81,6 +83,22 @@ std::int32_t chargerTable(Console& c, const LectureDossier& v, FichierDonnees f,
     break;
   }
   return n;
+}
+
+// The count a session keeps of a loader's result: a file that cannot be opened is an empty table.
+[[nodiscard]] constexpr std::int32_t compteCharge(std::int32_t resultat) {
+  return resultat == FICHIER_NON_OUVERT ? 0 : resultat;
+}
+
+// Reads a table file again, silently, for a save or a checkout that must see what other sessions
+// saved meanwhile: `charger(lecture, avis)` runs the table's loader, whose count goes to `nb` (a file
+// that cannot be opened, a missing one among them, is an empty table). False when the file could
+// not be read whole (the table then holds the rows read), so that it is not written back.
+template <class Charger>
+[[nodiscard]] bool relireTable(std::int32_t& nb, Charger charger) {
+  Lecture lecture = Lecture::Entiere;
+  nb = compteCharge(charger(lecture, Avis::Taire));
+  return lecture == Lecture::Entiere;
 }
 
 }  // namespace chariot

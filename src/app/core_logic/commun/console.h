@@ -36,6 +36,7 @@ struct FinDeSaisie {};
 // disk is full): nobody sees the screen any more.
 struct EcranFerme {};
 
+class DossierDonnees;
 class Ecran;
 class UniteSauvegarde;
 
@@ -165,22 +166,6 @@ class Console final : private Lecteur::AvantAttente {
   }
   // The client interface asks for its alerts in red.
   void alertesEnRouge(bool oui) { alertesEnRouge_ = oui; }
-  // While the data lock is held, nothing reaches the screen: a terminal paused with Ctrl-S would
-  // otherwise hold the lock, and every session of the shop with it. What is written meanwhile
-  // goes out, in the same order, at finRetenue(), which may throw EcranFerme as any write may.
-  void debutRetenue() {
-    sortie_.retenirDans(&retenue_);
-    erreur_.retenirDans(&retenue_);
-  }
-  void finRetenue() {
-    sortie_.retenirDans(nullptr);
-    erreur_.retenirDans(nullptr);
-    retenue_.liberer();
-    // Even a message held for an answer typed ahead: a signal held by a save may end the program
-    // as soon as the save is over, and what the save had to say must be out by then. (Standard
-    // output holds nothing while standard error does.)
-    if (!erreur_.vide()) erreur_.vider();
-  }
   // Writes out what standard output and standard error hold.
   void vider() {
     sortie_.vider();
@@ -206,6 +191,24 @@ class Console final : private Lecteur::AvantAttente {
   friend class UniteSauvegarde;
   void differerEcranFerme() { sortie_.differerFermeture(); }
   bool cesserDeDiffererEcranFerme() noexcept { return sortie_.cesserDeDifferer(); }
+  // While the data folder (dossier_donnees.h) holds its lock, nothing reaches the screen: a
+  // terminal paused with Ctrl-S would otherwise hold the lock, and every session of the shop with
+  // it. What is written meanwhile goes out, in the same order, at finRetenue(), which may throw
+  // EcranFerme as any write may.
+  friend class DossierDonnees;
+  void debutRetenue() {
+    sortie_.retenirDans(&retenue_);
+    erreur_.retenirDans(&retenue_);
+  }
+  void finRetenue() {
+    sortie_.retenirDans(nullptr);
+    erreur_.retenirDans(nullptr);
+    retenue_.liberer();
+    // Even a message held for an answer typed ahead: a signal held by a save may end the program
+    // as soon as the save is over, and what the save had to say must be out by then. (Standard
+    // output holds nothing while standard error does.)
+    if (!erreur_.vide()) erreur_.vider();
+  }
   void avantAttente() override { vider(); }
   void afficherSansCouleurs(std::string_view format, std::initializer_list<Argument> args);
   bool verifier(Lu r) {

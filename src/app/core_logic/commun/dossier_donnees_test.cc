@@ -335,6 +335,47 @@ TEST_F(DossierDonnees, AttenteDiteUneFois) {
   EXPECT_EQ(dit, avis);
 }
 
+// Other signals that interrupt the wait, before the second is over and after the notice: the
+// notice waits for the second, and is not said again.
+TEST_F(DossierDonnees, AttenteDiteApresLaSecondeMalgreLesInterruptions) {
+  struct Interrompue final : Disque {
+    int script = -1;  // the hold of a script on the folder's lock
+    int attentes = 0;
+    std::string vuAvantLaSeconde = "<pas d'attente>";
+    std::string (*ecran)() = nullptr;
+    int appelVerrouiller(int fd, int operation) override {
+      if ((operation & LOCK_NB) != 0) return Disque::appelVerrouiller(fd, operation);
+      ++attentes;
+      if (attentes == 4) {
+        // The real wait, which the second's timer interrupts.
+        vuAvantLaSeconde = ecran();
+        return Disque::appelVerrouiller(fd, operation);
+      }
+      if (attentes == 8) {
+        ::close(script);
+        return Disque::appelVerrouiller(fd, operation);
+      }
+      errno = EINTR;
+      return -1;
+    }
+  } d;
+  d.script = ::open("donnee", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(d.script, 0);
+  ASSERT_EQ(::flock(d.script, LOCK_EX), 0);
+  d.ecran = [] { return lire("ecran"); };
+  Console c(-1, -1, ecran_);
+  Donnees dossier(c, d);
+  bool tenu = false;
+  dossier.sousVerrou([&](const LectureDossier& v) { tenu = v.etat() == EtatVerrou::Tenu; });
+  c.vider();
+  EXPECT_TRUE(tenu);
+  EXPECT_EQ(d.attentes, 8);
+  EXPECT_EQ(d.vuAvantLaSeconde, "");
+  EXPECT_EQ(ecran(),
+            "Le dossier donnee est utilisé par une autre session ou un script : attente de la fin de son "
+            "enregistrement.\n");
+}
+
 volatile sig_atomic_t interrompu = 0;
 void noterInterruption(int) { interrompu = 1; }
 

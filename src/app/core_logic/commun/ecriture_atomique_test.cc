@@ -322,6 +322,24 @@ TEST_F(EcritureAtomique, GroupeGardeSansLeProprietaire) {
   EXPECT_EQ(st.st_mode & 07777, 0660u);
 }
 
+// Root rewriting the file of another account (a manager's session run by root) gives it back to
+// that account and its group: the account can still write it afterwards.
+TEST_F(EcritureAtomique, ProprietaireGardeQuandRootReecrit) {
+  ecrire(CIBLE, ANCIEN, 0640);
+  const uid_t compte = 4243;
+  const gid_t groupe = 4242;
+  if (::geteuid() != 0 || ::chown(CIBLE, compte, groupe) != 0) GTEST_SKIP() << "only root gives a file away";
+  const IssueEcriture r = ecrireAtomiquement(CIBLE, NOUVEAU, 0666);
+  ASSERT_EQ(r.erreur, 0);
+  EXPECT_FALSE(r.enPlace);
+  struct stat st {};
+  ASSERT_EQ(::stat(CIBLE, &st), 0);
+  EXPECT_EQ(st.st_uid, compte);
+  EXPECT_EQ(st.st_gid, groupe);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(lire(CIBLE), NOUVEAU);
+}
+
 // A symbolic link is neither followed nor replaced, whether the file it leads to exists or not:
 // nothing outside the folder changes or appears.
 TEST_F(EcritureAtomique, LienNiSuiviNiRemplace) {
@@ -393,8 +411,10 @@ TEST_F(EcritureAtomique, TemporaireAbandonneBalaye) {
   ecrire("donnee/.f.txt.chariot-Ab12Cd", "reste d'une sauvegarde tuée", 0600);
   ecrire("donnee/.f.txt.chariot-EnCour", "sauvegarde en cours", 0600);
   ecrire("donnee/.g.txt.chariot-Ab12Cd", "autre fichier", 0600);
+  // Among them a name of a temporary file's length whose marker is another word.
   const std::set<std::string> aGarder = {".f.txt.backup",          ".f.txt.Ab12Cd",         ".f.txt.chariot-Ab12C",
-                                         ".f.txt.chariot-Ab12Cde", ".f.txt.chariot-Ab1.Cd", "f.txt.chariot-Ab12Cd"};
+                                         ".f.txt.chariot-Ab12Cde", ".f.txt.chariot-Ab1.Cd", "f.txt.chariot-Ab12Cd",
+                                         ".f.txt.copie-duAb12Cd"};
   for (const auto& nom : aGarder) ecrire("donnee/" + nom, "fichier de l'utilisateur", 0600);
   const int tenu = ::open("donnee/.f.txt.chariot-EnCour", O_RDONLY);
   ASSERT_GE(tenu, 0);

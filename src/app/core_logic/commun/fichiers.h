@@ -1,15 +1,13 @@
-// How a load of a data file went, and what the table loaders and savers return.
+// How a load of a table file went, and what the table loaders return.
 #pragma once
 
 #include <cstdint>
 
 namespace chariot {
 
-// What a table loader returns instead of a count when its file cannot be opened.
+// What a table loader returns instead of a count when its file cannot be opened (compteCharge,
+// chargement.h, makes it an empty table).
 inline constexpr std::int32_t FICHIER_NON_OUVERT = -1;
-// Results of the table savers.
-inline constexpr std::int32_t SAUVEGARDE_FAITE = 0;
-inline constexpr std::int32_t SAUVEGARDE_IMPOSSIBLE = -1;
 
 // Whether a table's file may be written back at the end of the session. A file that was not read
 // whole keeps the rows the session could not read: writing back only the others would lose them.

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace chariot {
 namespace {
@@ -245,6 +250,62 @@ TEST(Lecteur, LigneIgnoreJusquAuSautDeLigneInclus) {
   EXPECT_EQ(v, 5);
   ASSERT_EQ((*o).ignorerLigne(), Lu::Oui);  // the line end after 5
   EXPECT_EQ((*o).ignorerLigne(), Lu::Fin);  // no line end before the end
+}
+
+// A source that gives its pieces in turn: bytes, or a read interrupted by a signal (EINTR, given as
+// an empty piece), then the end (0). A reader that asks again after the end is counted; past a
+// few such reads the source fails (EIO), so that a reader that would spin there stops.
+class Morceaux final : public Lecteur::Source {
+ public:
+  explicit Morceaux(std::vector<std::string> morceaux) : morceaux_(std::move(morceaux)) {}
+  ssize_t lire(void* tampon, std::size_t n) override {
+    if (suivant_ < morceaux_.size()) {
+      const std::string& m = morceaux_[suivant_++];
+      if (m.empty()) {
+        errno = EINTR;
+        return -1;
+      }
+      const std::size_t k = std::min(n, m.size());
+      std::memcpy(tampon, m.data(), k);
+      return static_cast<ssize_t>(k);
+    }
+    if (++lecturesApresLaFin > 3) {
+      errno = EIO;
+      return -1;
+    }
+    return 0;
+  }
+  int lecturesApresLaFin = 0;
+
+ private:
+  std::vector<std::string> morceaux_;
+  std::size_t suivant_ = 0;
+};
+
+// An interrupted read is read again; the end that follows one is the end, found once, and no
+// error.
+TEST(Lecteur, LectureInterrompuePuisFin) {
+  const struct {
+    const char* faute;
+    std::vector<std::string> morceaux;
+    std::vector<std::int32_t> entiers;
+  } cas[] = {
+      {"an interruption taken for the end", {"", "7\n", "", "8\n"}, {7, 8}},
+      {"the end after an interruption taken for another interruption", {"12 ", ""}, {12}},
+      {"the end straight after an interruption taken for another", {""}, {}},
+  };
+  for (const auto& k : cas) {
+    SCOPED_TRACE(k.faute);
+    Morceaux source(k.morceaux);
+    Lecteur l(source);
+    std::vector<std::int32_t> lus;
+    std::int32_t v = 0;
+    while (l.lireEntier(v) == Lu::Oui) lus.push_back(v);
+    EXPECT_EQ(lus, k.entiers);
+    EXPECT_EQ(l.lireEntier(v), Lu::Fin);
+    EXPECT_EQ(source.lecturesApresLaFin, 1);
+    EXPECT_FALSE(l.enErreur());
+  }
 }
 
 }  // namespace

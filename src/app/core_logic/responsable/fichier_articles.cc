@@ -22,11 +22,11 @@ Lu lireLigneArticle(Lecteur& l, LigneArticle& a) {
 }
 }  // namespace
 
-std::int32_t chargementArticles(Console& c, const LectureDossier& v, std::span<std::int32_t> ref,
+std::int32_t chargementArticles(Console& c, const LectureDossier& l, std::span<std::int32_t> ref,
                                 std::span<float> poids, std::span<float> volume, std::span<float> prix,
                                 std::int32_t capacite, Lecture& lecture, Avis avis) {
   return chargerTable<LigneArticle>(
-      c, v, FichierDonnees::Articles, capacite, lecture, lireLigneArticle,
+      c, l, FichierDonnees::Articles, capacite, lecture, lireLigneArticle,
       [&](std::int32_t i, const LigneArticle& a) {
         auto k = static_cast<std::size_t>(i);
         ref[k] = a.ref;
@@ -38,10 +38,9 @@ std::int32_t chargementArticles(Console& c, const LectureDossier& v, std::span<s
 }
 
 bool relireArticles(Console& c, const LectureDossier& l, TableArticles& a) {
-  Lecture lecture = Lecture::Entiere;
-  const std::int32_t n = chargementArticles(c, l, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture, Avis::Taire);
-  a.nbArticles = n == FICHIER_NON_OUVERT ? 0 : n;
-  return lecture == Lecture::Entiere;
+  return relireTable(a.nbArticles, [&](Lecture& lecture, Avis avis) {
+    return chargementArticles(c, l, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture, avis);
+  });
 }
 
 void sauvegardArticles(Texte& fichier, std::span<const std::int32_t> ref, std::span<const float> poids,

@@ -14,18 +14,18 @@ namespace chariot {
 class Console;
 class Texte;
 
-// Loads the article file of the folder `v` holds into the columns, at most `capacite` rows, read with "%d %f %f %f" (a
-// row is the next four numbers, whatever the spacing). Returns the number of rows loaded, or FICHIER_NON_OUVERT when
-// the file cannot be opened (then "fopen: " and the system's report on standard error, columns
-// untouched). A file that ends in an unreadable row or holds more than `capacite` rows is loaded up
-// to there, with a warning; `lecture` says whether the file may be written back.
-std::int32_t chargementArticles(Console& c, const LectureDossier& v, std::span<std::int32_t> ref,
+// Loads the article file, in the folder `l` reaches, into the columns, at most `capacite` rows,
+// read with "%d %f %f %f" (a row is the next four numbers, whatever the spacing). Returns the number
+// of rows loaded, or FICHIER_NON_OUVERT when the file cannot be opened (then "fopen: " and the
+// system's report on standard error, columns untouched). A file that ends in an unreadable row or
+// holds more than `capacite` rows is loaded up to there, with a warning; `lecture` says whether the
+// file may be written back (chargerTable, chargement.h).
+std::int32_t chargementArticles(Console& c, const LectureDossier& l, std::span<std::int32_t> ref,
                                 std::span<float> poids, std::span<float> volume, std::span<float> prix,
                                 std::int32_t capacite, Lecture& lecture, Avis avis = Avis::Donner);
 
-// Reads the file again, silently, in the folder `l` reaches, for a save or a checkout that must
-// see what other sessions saved meanwhile. A missing file reads as an empty table. False when the
-// file could not be read whole (the table then holds the rows read).
+// Reads the file again, in the folder `l` reaches, for a save that must see what other sessions
+// saved meanwhile, as relireTable (chargement.h) says.
 [[nodiscard]] bool relireArticles(Console& c, const LectureDossier& l, TableArticles& a);
 
 // Writes into `fichier` rows 0 to nbArticles-1 as the article file holds them, each

@@ -1,6 +1,5 @@
 #include "app/core_logic/responsable/fichier_mdp.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -38,7 +37,6 @@ std::optional<MotDePasseStocke> lireFichierMDP(const LectureDossier& v) {
   std::size_t n = 0;
   while (n < sizeof debut) {
     const ssize_t k = fichier.lire(debut + n, sizeof debut - n);
-    if (k < 0 && errno == EINTR) continue;
     if (k < 0) return std::nullopt;
     if (k == 0) break;
     n += static_cast<std::size_t>(k);

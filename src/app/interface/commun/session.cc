@@ -1,6 +1,7 @@
 #include "app/interface/commun/session.h"
 
 #include "app/core_logic/client/fichier_clients.h"
+#include "app/core_logic/commun/chargement.h"
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/fichier_articles.h"
 
@@ -16,20 +17,13 @@ void affiche_bonjour(Console& c) {
   c.afficher("|| Que voulez-vous faire ?\t\t\t\t\t||\n");
 }
 
-namespace {
-// A file not opened is no count: the table is then empty.
-std::int32_t compte(std::int32_t resultatChargement) {
-  return resultatChargement == FICHIER_NON_OUVERT ? 0 : resultatChargement;
-}
-}  // namespace
-
 void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl) {
   // Both files under one hold of the lock: a save of another session is seen whole or not at all.
-  dossier.chargerAuDemarrage([&](const LectureDossier& v) {
+  dossier.chargerAuDemarrage([&](const LectureDossier& l) {
     Lecture lectureArticles = Lecture::Entiere;
     Lecture lectureClients = Lecture::Entiere;
-    a.nbArticles = compte(chargementArticles(c, v, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
-    cl.nbClients = compte(charger_clients(c, v, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
+    a.nbArticles = compteCharge(chargementArticles(c, l, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
+    cl.nbClients = compteCharge(charger_clients(c, l, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
   });
 }
 

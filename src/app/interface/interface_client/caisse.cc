@@ -12,15 +12,16 @@
 namespace chariot {
 
 namespace {
-// The kitty may pay for the cart, never for more than the cart.
-IssueCaisse deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                              std::span<float> cagnotte, std::int32_t nbClients, float montant, float aPayer,
-                              EnregistreurDeduction& enregistreur) {
+// The kitty may pay for the cart, never for more than the cart. True when the deduction is made.
+bool deduireDansLePrix(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
+                       std::span<float> cagnotte, std::int32_t nbClients, float montant, float aPayer,
+                       EnregistreurDeduction& enregistreur) {
   if (montant > aPayer) {
     c.signaler(enRouge<"ERREUR : Le montant dépasse le prix total à payer. Impossible de déduire la cagnotte.", "\n ">);
-    return IssueCaisse::MontantTropGrand;
+    return false;
   }
-  return deduire_cagnotte(c, numClient, numClients, cagnotte, nbClients, montant, enregistreur);
+  return deduire_cagnotte(c, numClient, numClients, cagnotte, nbClients, montant, enregistreur) ==
+         IssueDeduction::Deduite;
 }
 }  // namespace
 
@@ -33,43 +34,40 @@ void refuserCagnotteInsuffisante(Console& c) {
 }
 }  // namespace
 
-IssueCaisse deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                             std::span<float> cagnotte, std::int32_t nbClients, float montant,
-                             EnregistreurDeduction& enregistreur) {
+IssueDeduction deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
+                                std::span<float> cagnotte, std::int32_t nbClients, float montant,
+                                EnregistreurDeduction& enregistreur) {
   std::int32_t client = trouver_index_client(numClient, numClients, nbClients);
   if (client < 0) {
     refuserClientNonTrouve(c);
-    return IssueCaisse::ClientIntrouvable;
+    return IssueDeduction::ClientIntrouvable;
   }
   float& k = cagnotte[indice(client)];
   if (k < montant) {
     refuserCagnotteInsuffisante(c);
-    return IssueCaisse::CagnotteInsuffisante;
+    return IssueDeduction::CagnotteInsuffisante;
   }
   // Saved before it is told: a success on screen is a deduction in the file.
   const EnregistreurDeduction::Bilan bilan = enregistreur.enregistrer(montant);
   switch (bilan.issue) {
-    case IssueCaisse::Deduite:
+    case IssueDeduction::Deduite:
       break;
-    case IssueCaisse::CagnotteInsuffisante:
+    case IssueDeduction::CagnotteInsuffisante:
       refuserCagnotteInsuffisante(c);
       c.alerter("La cagnotte a été utilisée entre-temps par une autre session : elle ne contient plus que %.2f euros.",
                 bilan.cagnotte);
       return bilan.issue;
-    case IssueCaisse::ClientIntrouvable:
+    case IssueDeduction::ClientIntrouvable:
       refuserClientNonTrouve(c);
       return bilan.issue;
-    case IssueCaisse::NonEnregistree:
-    case IssueCaisse::Impossible:
-    case IssueCaisse::Payee:
-    case IssueCaisse::NonPayee:
-    case IssueCaisse::MontantTropGrand:
+    case IssueDeduction::NonEnregistree:
+    case IssueDeduction::Impossible:
       return bilan.issue;
   }
   k = bilan.cagnotte;
   c.afficher(enVert<"Montant déduit de la cagnotte avec succès.">);
   c.afficher("Il vous reste %.2f euros dans votre cagnotte.\n", k);
-  return IssueCaisse::Deduite;
+  return IssueDeduction::Deduite;
 }
 
 DecisionCaisse deciderCaisse(std::int32_t etat, float budget, float aPayer, float cagnotte) {
@@ -183,8 +181,7 @@ IssueCaisse quitter_application(Console& c, std::span<const std::int32_t> refPan
         verifFloat(c, montant);
       }
       // Only the kitty can pay the excess over the budget: without the deduction the cart is unpaid.
-      if (deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur) !=
-          IssueCaisse::Deduite) {
+      if (!deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur)) {
         c.afficher("Payement non effectué.\n");
         return IssueCaisse::NonPayee;
       }
@@ -199,8 +196,7 @@ IssueCaisse quitter_application(Console& c, std::span<const std::int32_t> refPan
   float montant = 0;
   verifFloat(c, montant);
   // A refusal is told by the deduction; the cart is paid all the same.
-  return deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur) ==
-                 IssueCaisse::Deduite
+  return deduireDansLePrix(c, numClient, numClients, cagnotte, nbClients, montant, aPayer, enregistreur)
              ? IssueCaisse::Deduite
              : IssueCaisse::Payee;
 }

@@ -11,19 +11,24 @@ namespace chariot {
 
 class Console;
 
-// What checkout comes to, from its decision to the save of the client file.
+// What checkout comes to, from its decision to the save of the client file at the end of the
+// session.
 enum class IssueCaisse : std::uint8_t {
-  Payee,                 // the cart is paid, the kitty left to the end of the session's save
-  NonPayee,              // "Payement non effectué.": none of the cart's kitty credits stay
-  Deduite,               // paid with a deduction, saved at once with the cart's kitty credits
-  ClientIntrouvable,     // deduction refused: the client is not in the table, or no longer in the file
-  CagnotteInsuffisante,  // deduction refused: the kitty, in the table or in the file now, is too small
-  MontantTropGrand,      // deduction refused: more than the amount due
-  NonEnregistree,        // deduction not made: the client file could not be read again or written
-                         // now (its message told); the end of the session tries its credits again
-  Impossible,            // deduction not made: the client file cannot be saved in this session (not
-                         // read whole at the start, the lock refused, a kitty that would not be
-                         // finite; its message told); the end of the session saves nothing either
+  Payee,     // the cart is paid, the kitty left to the end of the session's save
+  NonPayee,  // "Payement non effectué.": none of the cart's kitty credits stay
+  Deduite,   // paid with a deduction, saved at once with the cart's kitty credits
+};
+
+// What a deduction from the kitty comes to, from the session's own checks to its save.
+enum class IssueDeduction : std::uint8_t {
+  Deduite,               // saved with the cart's kitty credits
+  ClientIntrouvable,     // refused: the client is not in the table, or no longer in the file
+  CagnotteInsuffisante,  // refused: the kitty, in the table or in the file now, is too small
+  NonEnregistree,        // not made: the client file could not be read again or written now (its
+                         // message told); the end of the session tries its credits again
+  Impossible,            // not made: the client file cannot be saved in this session (not read whole
+                         // at the start, the lock refused, a kitty that would not be finite; its
+                         // message told); the end of the session saves nothing either
 };
 
 // Saves checkout's deduction before its success is told, for the session that knows the client
@@ -32,9 +37,9 @@ enum class IssueCaisse : std::uint8_t {
 class EnregistreurDeduction {
  public:
   struct Bilan {
-    IssueCaisse issue;  // Deduite, ClientIntrouvable, CagnotteInsuffisante, NonEnregistree or Impossible
-    float cagnotte;     // Deduite: the kitty as saved; CagnotteInsuffisante: the file's kitty with the
-                        // session's credits
+    IssueDeduction issue;
+    float cagnotte;  // Deduite: the kitty as saved; CagnotteInsuffisante: the file's kitty with the
+                     // session's credits
   };
   [[nodiscard]] virtual Bilan enregistrer(float montant) = 0;
 
@@ -81,9 +86,8 @@ struct DecisionCaisse {
 // Works out the amount due (one fused multiply-add in float per line, as the recap does), prints
 // it and the budget when one is set (above 0), then prints what deciderCaisse decides and runs its
 // deduction dialogue. An amount above the amount due is refused; in the deduction with a minimum a
-// deduction not made leaves the cart unpaid ("Payement non effectué."). Returns Payee, NonPayee or
-// Deduite. Only the client's kitty may change, through deduire_cagnotte, which saves it with
-// `enregistreur`.
+// deduction not made leaves the cart unpaid ("Payement non effectué."). Only the client's kitty
+// may change, through deduire_cagnotte, which saves it with `enregistreur`.
 [[nodiscard]] IssueCaisse quitter_application(Console& c, std::span<const std::int32_t> refPanier,
                                               std::int32_t nbLignes, std::span<const std::int32_t> refArticles,
                                               std::span<const float> poids, std::span<const float> volume,
@@ -100,8 +104,9 @@ struct DecisionCaisse {
 // small and a red line with what the kitty holds now; when the row is gone, the refusal for a
 // client not found; when the file cannot be saved, nothing more than the save's own message
 // (NonEnregistree, Impossible). Then the session's kitty is as it was.
-[[nodiscard]] IssueCaisse deduire_cagnotte(Console& c, std::int32_t numClient, std::span<const std::int32_t> numClients,
-                                           std::span<float> cagnotte, std::int32_t nbClients, float montant,
-                                           EnregistreurDeduction& enregistreur);
+[[nodiscard]] IssueDeduction deduire_cagnotte(Console& c, std::int32_t numClient,
+                                              std::span<const std::int32_t> numClients, std::span<float> cagnotte,
+                                              std::int32_t nbClients, float montant,
+                                              EnregistreurDeduction& enregistreur);
 
 }  // namespace chariot

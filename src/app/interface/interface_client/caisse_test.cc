@@ -20,7 +20,7 @@ class Caisse : public ::testing::Test {
 // Saves as a session alone would: the kitty as the session holds it, less the amount; or fails as
 // told. What the screen held when the save was asked tells that nothing was printed before it.
 struct EnregistreurDeTest final : EnregistreurDeduction {
-  IssueCaisse issue = IssueCaisse::Deduite;
+  IssueDeduction issue = IssueDeduction::Deduite;
   float cagnotteFichier = 0;  // the kitty given back when the file is found spent
   ConsoleFichiers* console = nullptr;
   std::string ecranAvant;
@@ -31,7 +31,7 @@ struct EnregistreurDeTest final : EnregistreurDeduction {
     ++appels;
     vu = montant;
     if (console != nullptr) ecranAvant = console->sortie() + console->erreur();
-    return {issue, issue == IssueCaisse::Deduite ? depart - montant : cagnotteFichier};
+    return {issue, issue == IssueDeduction::Deduite ? depart - montant : cagnotteFichier};
   }
 };
 
@@ -45,16 +45,16 @@ TEST_F(Caisse, DeductionSelonLaCagnotteDeLaSession) {
     const char* faute;
     std::int32_t client;
     float montant;
-    IssueCaisse resultat;
+    IssueDeduction resultat;
     int appels;  // saves asked: a refusal of the session's own asks none
     std::string sortie;
     std::string erreur;
     float cagnotte7;
   } cas[] = {
-      {"absent client changes a kitty", 12, 1.0f, IssueCaisse::ClientIntrouvable, 0, "",
+      {"absent client changes a kitty", 12, 1.0f, IssueDeduction::ClientIntrouvable, 0, "",
        "\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n ", 4.5f},
-      {"an amount equal to the kitty refused", 7, 4.5f, IssueCaisse::Deduite, 1, succesVide, "", 0.0f},
-      {"a cent too many accepted", 7, 4.51f, IssueCaisse::CagnotteInsuffisante, 0, "",
+      {"an amount equal to the kitty refused", 7, 4.5f, IssueDeduction::Deduite, 1, succesVide, "", 0.0f},
+      {"a cent too many accepted", 7, 4.51f, IssueDeduction::CagnotteInsuffisante, 0, "",
        "\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n ", 4.5f},
   };
   for (const auto& k : cas) {
@@ -165,17 +165,17 @@ TEST_F(Caisse, Decision) {
 // and the session's kitty stays as it was.
 TEST_F(Caisse, DeductionQueLeFichierRefuse) {
   const struct {
-    IssueCaisse issue;
+    IssueDeduction issue;
     std::string erreur;
   } cas[] = {
-      {IssueCaisse::CagnotteInsuffisante,
+      {IssueDeduction::CagnotteInsuffisante,
        "\033[31mERREUR : Cagnotte insuffisante. Impossible de déduire la cagnotte.\033[0m\n "
        "\033[31mLa cagnotte a été utilisée entre-temps par une autre session : elle ne contient plus que 1.25 "
        "euros.\033[0m\n"},
-      {IssueCaisse::ClientIntrouvable,
+      {IssueDeduction::ClientIntrouvable,
        "\033[31mERREUR : Client non trouvé. Impossible de déduire la cagnotte.\033[0m\n "},
-      {IssueCaisse::NonEnregistree, ""},  // the save has told why
-      {IssueCaisse::Impossible, ""},
+      {IssueDeduction::NonEnregistree, ""},  // the save has told why
+      {IssueDeduction::Impossible, ""},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(static_cast<int>(k.issue));

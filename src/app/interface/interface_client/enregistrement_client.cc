@@ -8,6 +8,37 @@
 
 namespace chariot {
 
+namespace {
+// Whether the end of the session saves the cart's kitty credits, once checkout came to `issue`.
+bool gardeLesCredits(IssueCaisse issue) {
+  switch (issue) {
+    case IssueCaisse::Payee:
+    case IssueCaisse::Deduite:
+      return true;
+    case IssueCaisse::NonPayee:
+      return false;
+  }
+  return false;
+}
+
+// Whether checkout's deduction, come to `issue`, settled the client file: the end of the session
+// then writes nothing.
+bool regleLeFichier(IssueDeduction issue) {
+  switch (issue) {
+    case IssueDeduction::Deduite:            // saved
+    case IssueDeduction::ClientIntrouvable:  // the client is gone from the file
+    case IssueDeduction::Impossible:         // this session cannot save the file
+      return true;
+    // The deduction alone is refused, or the save failed for a cause that may be gone: the cart's
+    // credits are still the end's to save.
+    case IssueDeduction::CagnotteInsuffisante:
+    case IssueDeduction::NonEnregistree:
+      return false;
+  }
+  return false;
+}
+}  // namespace
+
 void relireClientAvantCaisse(Console& c, DossierDonnees& dossier, TableClients& cl, std::size_t ligne,
                              std::int32_t numClient, const JournalCagnotte& journal) {
   TableClients maintenant;
@@ -29,9 +60,7 @@ EnregistrementCagnotte::EnregistrementCagnotte(Console& c, DossierDonnees& dossi
 EnregistreurDeduction::Bilan EnregistrementCagnotte::enregistrer(float montant) {
   unite_ = dossier_.ouvrirUnite();
   const Bilan bilan = sauvegarder(MomentSauvegarde::ALaCaisse, IssueCaisse::Deduite, montant);
-  // A kitty spent meanwhile refuses the deduction alone, and a save that failed may go through
-  // later: the cart's operations are then still the end's to save.
-  regle_ = bilan.issue != IssueCaisse::CagnotteInsuffisante && bilan.issue != IssueCaisse::NonEnregistree;
+  regle_ = regleLeFichier(bilan.issue);
   return bilan;
 }
 
@@ -44,7 +73,7 @@ void EnregistrementCagnotte::enregistrerFinDeSession(IssueCaisse caisse) {
 
 EnregistreurDeduction::Bilan EnregistrementCagnotte::sauvegarder(MomentSauvegarde moment, IssueCaisse caisse,
                                                                  float deduction) {
-  Bilan bilan{IssueCaisse::Deduite, 0};
+  Bilan bilan{IssueDeduction::Deduite, 0};
   SauvegardeClients fichier([&](Console&, TableClients& t) { return fusionner(t, moment, caisse, deduction, bilan); });
   dossier_.sauvegarder({&fichier});
   switch (fichier.devenir()) {
@@ -52,11 +81,11 @@ EnregistreurDeduction::Bilan EnregistrementCagnotte::sauvegarder(MomentSauvegard
     case DevenirFichier::Decline:
       return bilan;
     case DevenirFichier::Interdit:
-      return {IssueCaisse::Impossible, 0};
+      return {IssueDeduction::Impossible, 0};
     case DevenirFichier::NonEnregistre:
-      return {IssueCaisse::NonEnregistree, 0};
+      return {IssueDeduction::NonEnregistree, 0};
   }
-  return {IssueCaisse::NonEnregistree, 0};
+  return {IssueDeduction::NonEnregistree, 0};
 }
 
 bool EnregistrementCagnotte::fusionner(TableClients& t, MomentSauvegarde moment, IssueCaisse caisse, float deduction,
@@ -69,12 +98,11 @@ bool EnregistrementCagnotte::fusionner(TableClients& t, MomentSauvegarde moment,
           "n'est pas réécrit.",
           numClient_, cheminFichier(FichierDonnees::Clients));
     }
-    bilan = {IssueCaisse::ClientIntrouvable, 0};
+    bilan = {IssueDeduction::ClientIntrouvable, 0};
     return false;
   }
   float& dansLeFichier = t.cagnotte[indice(i)];
-  const CagnotteAEnregistrer r =
-      cagnotteAEnregistrer(dansLeFichier, journal_, caisse != IssueCaisse::NonPayee, deduction);
+  const CagnotteAEnregistrer r = cagnotteAEnregistrer(dansLeFichier, journal_, gardeLesCredits(caisse), deduction);
   switch (r.devenir) {
     case DevenirCagnotte::Appliquee:
     case DevenirCagnotte::RienApplique:
@@ -87,16 +115,16 @@ bool EnregistrementCagnotte::fusionner(TableClients& t, MomentSauvegarde moment,
       // At checkout the deduction is not made and nothing is written; at the end the file is
       // written as it stands.
       if (moment == MomentSauvegarde::ALaCaisse) {
-        bilan = {IssueCaisse::Impossible, 0};
+        bilan = {IssueDeduction::Impossible, 0};
         return false;
       }
       break;
     case DevenirCagnotte::DeductionRefusee:
-      bilan = {IssueCaisse::CagnotteInsuffisante, journal_.rejouer(dansLeFichier)};
+      bilan = {IssueDeduction::CagnotteInsuffisante, journal_.rejouer(dansLeFichier)};
       return false;
   }
   dansLeFichier = r.cagnotte;
-  bilan = {IssueCaisse::Deduite, r.cagnotte};
+  bilan = {IssueDeduction::Deduite, r.cagnotte};
   return true;
 }
 

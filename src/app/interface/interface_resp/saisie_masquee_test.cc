@@ -15,23 +15,25 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/core_logic/commun/console.h"
 #include "app/interface/interface_resp/connexion.h"
 #include "app/interface/interface_resp/modif_mdp.h"
+#include "outils/dossier_de_travail.h"
 
 namespace chariot {
 namespace {
 
-// A pseudo-terminal in the usual line mode, with echo on.
-class SaisieMasquee : public ::testing::Test {
+// A pseudo-terminal in the usual line mode, with echo on, and a working directory whose donnee/
+// holds the password file.
+class SaisieMasquee : public DossierDeTravail {
  protected:
   void SetUp() override {
+    DossierDeTravail::SetUp();
+    std::ofstream("donnee/mdp.txt") << "Chariot2027 0";
     maitre_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(maitre_, 0);
     ASSERT_EQ(::grantpt(maitre_), 0);
@@ -49,6 +51,7 @@ class SaisieMasquee : public ::testing::Test {
   void TearDown() override {
     ::close(esclave_);
     ::close(maitre_);
+    DossierDeTravail::TearDown();
   }
   tcflag_t drapeaux() const {
     termios t{};
@@ -132,12 +135,6 @@ char attendreOctet(int fd) {
 }
 
 void SaisieMasquee::ctrlZPuis(Reprise reprise) {
-  namespace fs = std::filesystem;
-  char modele[] = "/tmp/chariot-ctrlz-XXXXXX";
-  ASSERT_NE(::mkdtemp(modele), nullptr);
-  const fs::path dossier = modele;
-  fs::create_directory(dossier / "donnee");
-  std::ofstream(dossier / "donnee/mdp.txt") << "Chariot2027 0";
   // The shell's prompt reads key by key, unechoed.
   termios invite = avant_;
   invite.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
@@ -156,7 +153,6 @@ void SaisieMasquee::ctrlZPuis(Reprise reprise) {
       ::setpgid(0, 0);
       ::tcsetpgrp(esclave_, ::getpid());
       ::signal(SIGTTOU, SIG_DFL);
-      if (::chdir(dossier.c_str()) != 0) ::_exit(11);
       Console c(esclave_, esclave_, esclave_);
       DossierDonnees donnees(c);
       const std::int32_t r = affichageConnexion(c, donnees);
@@ -223,24 +219,40 @@ void SaisieMasquee::ctrlZPuis(Reprise reprise) {
   }
   ::close(versTest[0]);
   ::close(versShell[1]);
-  fs::remove_all(dossier);
 }
 
+// The terminal on a descriptor of its own, and as standard input (descriptor 0), as the program
+// reads it.
 TEST_F(SaisieMasquee, LeMotTapeNestPasAffiche) {
-  Console c(esclave_, -1, -1);
-  std::string mot;
-  std::jthread lecture([&] { lireMotMasque(c, mot, 64); });
-  MotEnSortant debloquer{*this};
-  ASSERT_TRUE(attendreEchoCoupe());
-  taper("secret\n");
-  lecture.join();
-  EXPECT_EQ(mot, "secret");
-  EXPECT_EQ(ecran(), "\r\n");  // only the line end of Enter
-  verifierReglagesRendus();
+  struct EntreeRendue {
+    int avant = ::dup(0);
+    ~EntreeRendue() {
+      ::dup2(avant, 0);
+      ::close(avant);
+    }
+  } entree;
+  ASSERT_GE(entree.avant, 0);
+  ASSERT_EQ(::dup2(esclave_, 0), 0);
+  for (const int fd : {esclave_, 0}) {
+    SCOPED_TRACE(testing::Message() << "descriptor " << fd);
+    // What the entry before left typed is nobody's answer.
+    ::tcflush(esclave_, TCIFLUSH);
+    ecran();
+    Console c(fd, -1, -1);
+    std::string mot;
+    std::jthread lecture([&] { lireMotMasque(c, mot, 64); });
+    MotEnSortant debloquer{*this};
+    ASSERT_TRUE(attendreEchoCoupe());
+    taper("secret\n");
+    lecture.join();
+    EXPECT_EQ(mot, "secret");
+    EXPECT_EQ(ecran(), "\r\n");  // only the line end of Enter
+    verifierReglagesRendus();
 
-  // Echo is back for the next answer.
-  taper("12\n");
-  EXPECT_EQ(ecran(), "12\r\n");
+    // Echo is back for the next answer.
+    taper("12\n");
+    EXPECT_EQ(ecran(), "12\r\n");
+  }
 }
 
 TEST_F(SaisieMasquee, FinDeSaisieRendLesReglages) {
@@ -299,13 +311,6 @@ TEST_F(SaisieMasquee, CtrlZPuisKillFinitAussitot) { ctrlZPuis(Reprise::Kill); }
 // shell as in ctrlZPuisFg: each of these keys, typed at the hidden entry after a few letters,
 // neither ends nor stops the program.
 TEST_F(SaisieMasquee, SignauxIgnoresLeRestentPendantLaSaisie) {
-  namespace fs = std::filesystem;
-  char modele[] = "/tmp/chariot-ignores-XXXXXX";
-  ASSERT_NE(::mkdtemp(modele), nullptr);
-  const fs::path dossier = modele;
-  fs::create_directory(dossier / "donnee");
-  std::ofstream(dossier / "donnee/mdp.txt") << "Chariot2027 0";
-
   int versTest[2];
   ASSERT_EQ(::pipe(versTest), 0);
   const pid_t shell = ::fork();
@@ -320,7 +325,6 @@ TEST_F(SaisieMasquee, SignauxIgnoresLeRestentPendantLaSaisie) {
       ::tcsetpgrp(esclave_, ::getpid());
       ::signal(SIGTTOU, SIG_DFL);
       for (int s : {SIGINT, SIGQUIT, SIGTSTP}) ::signal(s, SIG_IGN);
-      if (::chdir(dossier.c_str()) != 0) ::_exit(11);
       Console c(esclave_, esclave_, esclave_);
       DossierDonnees donnees(c);
       const std::int32_t r = affichageConnexion(c, donnees);
@@ -378,22 +382,14 @@ TEST_F(SaisieMasquee, SignauxIgnoresLeRestentPendantLaSaisie) {
             "12\r\n");
   verifierReglagesRendus();
   ::close(versTest[0]);
-  fs::remove_all(dossier);
 }
 
 // Ctrl-@ then Enter at a hidden entry of the password change types a NUL byte: no password, so
 // the dialogue asks again, still hidden, and saves the word typed next.
 TEST_F(SaisieMasquee, CtrlArobaseRedemandeLeMotCache) {
-  namespace fs = std::filesystem;
-  char modele[] = "/tmp/chariot-nul-XXXXXX";
-  ASSERT_NE(::mkdtemp(modele), nullptr);
-  const fs::path dossier = modele;
-  fs::create_directory(dossier / "donnee");
-  std::ofstream(dossier / "donnee/mdp.txt") << "Chariot2027 0";
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    if (::chdir(dossier.c_str()) != 0) ::_exit(11);
     Console c(esclave_, esclave_, esclave_);
     DossierDonnees donnees(c);
     const std::int32_t r = affichModifMDP(c, donnees);
@@ -429,12 +425,8 @@ TEST_F(SaisieMasquee, CtrlArobaseRedemandeLeMotCache) {
             "\t Veuillez entrer le nouveau décalage\r\n"
             "4\r\n"
             "\t Mot de passe modifié !\r\n");
-  std::ifstream fichier(dossier / "donnee/mdp.txt", std::ios::binary);
-  std::ostringstream contenu;
-  contenu << fichier.rdbuf();
-  EXPECT_EQ(contenu.str(), "Gehhmi 4");
+  EXPECT_EQ(lire("donnee/mdp.txt"), "Gehhmi 4");
   verifierReglagesRendus();
-  fs::remove_all(dossier);
 }
 
 }  // namespace

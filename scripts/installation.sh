@@ -42,9 +42,9 @@ echec() {
 
 # The tools, from Debian's packages when one is missing: man and groff to render the page,
 # dpkg-deb to make and read the package, lintian to check it, readelf for the hardening, flock and
-# setpriv for the shop's sessions.
+# setpriv for the shop's sessions, python3 for its tills' terminal.
 installer_manquants man:man-db groff:groff-base dpkg-deb:dpkg gzip:gzip lintian:lintian readelf:binutils \
-  flock:util-linux setpriv:util-linux tar:tar
+  flock:util-linux setpriv:util-linux tar:tar python3:python3
 
 travail=$(mktemp -d /tmp/chariot-installation-XXXXXX)
 # The unprivileged accounts of the shop's sessions reach the programs and the folders in here.
@@ -154,6 +154,8 @@ CODE DE RETOUR=EXIT STATUS
 MISE EN PLACE D'UN MAGASIN=SETTING UP A SHOP
 Un seul terminal=One terminal
 Plusieurs terminaux=Several terminals
+Sauvegardes=Backups
+Au quotidien=Running the shop
 EXEMPLES=EXAMPLES
 SÉCURITÉ=SECURITY
 BOGUES=BUGS

@@ -2,13 +2,16 @@
 # Sets up a shop as the manual pages' section SETTING UP A SHOP (MISE EN PLACE D'UN MAGASIN) says,
 # with an installed chariot, and runs its sessions: the commands are looked up word for word in
 # both pages and in the README, then run in a temporary folder, as root for the set-up and as
-# unprivileged accounts of one group for the sessions (as yourself alone when not root). Run by
+# unprivileged accounts of one group for the sessions (as yourself alone when not root): the
+# tills' program on a terminal (scripts/pilote_caisse.py) and with an input that is none, the
+# backup as root's crontab makes it, a restore after changes, a forgotten password put back. Run by
 # scripts/installation.sh on its install, and by the package's own tests on the installed package.
 #
 #   bash scripts/verif_magasin.sh PROGRAMME EXEMPLE PAGE_ANGLAISE PAGE_FRANCAISE
 #
 # PROGRAMME is the installed chariot, EXEMPLE the installed sample's folder, the pages the
-# installed manual pages (gzipped or not). Needs man, setpriv, flock and tar.
+# installed manual pages (gzipped or not). Needs man, setpriv, flock, tar, GNU find, timeout and
+# python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# = 4 ] || { echo "usage: $0 PROGRAMME EXEMPLE PAGE_ANGLAISE PAGE_FRANCAISE" >&2; exit 2; }
@@ -29,11 +32,12 @@ trap 'rm -rf "$travail"' EXIT
 # ---------------------------------------------------------------- the shop's set-up
 # The set-up of the manual pages' section SETTING UP A SHOP (in French, MISE EN PLACE D'UN
 # MAGASIN). Each command below is looked up, word for word (leading blanks aside), among the
-# lines of both rendered pages and of the README's "Setting up a shop", then run with the names of this machine replaced: the shop's folder /srv/boutique, the
-# terminals' program /usr/local/bin/boutique, the backups' folder and the sample's folder go into
-# the temporary folder; the group magasin and the accounts gerant and caisse1 become numbers that
-# no account or group of this machine has, so nothing is added to /etc: groupadd, usermod,
-# useradd and passwd are only looked up.
+# lines of both rendered pages and of the README's "Setting up a shop", then run with the names
+# of this machine replaced: the shop's folder /srv/boutique, the terminals' program
+# /usr/local/bin/boutique, the backups' folder and the sample's folder go into the temporary
+# folder; the group magasin and the accounts gerant and caisse1 become numbers that no account or
+# group of this machine has, so nothing is added to /etc: the accounts' commands, sshd's, ssh's and
+# getty's are only looked up.
 lignes_page=""
 lignes_page_fr=""
 lignes_readme=""
@@ -142,7 +146,8 @@ install -m 600 /usr/share/chariot/exemple/mdp.txt donnee/'
   # Several terminals: the set-up as root, the terminals' program, then the sessions of the
   # manager and of a client, each as its account, members of the shop's group only.
   documente 'groupadd magasin
-usermod -a -G magasin gerant
+useradd -m -s /bin/bash -G magasin gerant
+passwd gerant
 useradd -m -G magasin -s /usr/local/bin/boutique caisse1
 passwd caisse1'
   etape='mkdir -p /srv/boutique/donnee
@@ -155,10 +160,13 @@ install -m 600 -o gerant -g magasin /usr/share/chariot/exemple/mdp.txt donnee/'
   en root "" "$(adapter "$etape")"
   etape="cat >/usr/local/bin/boutique <<'FIN'
 #!/bin/sh
+dossier=/srv/boutique
 umask 007
-cd /srv/boutique || exit 1
+trap '' INT QUIT TSTP
+cd \"\$dossier\" || exit 1
 while :; do
-  chariot || exit
+  chariot
+  [ -t 0 ] || exit
   sleep 1
 done
 FIN
@@ -168,7 +176,12 @@ chmod 755 /usr/local/bin/boutique"
   # What sshd and getty are told: only looked up, no sshd nor getty runs here.
   documente 'Match User caisse*
     ForceCommand /usr/local/bin/boutique
-    DisableForwarding yes'
+    DisableForwarding yes
+sshd -t && systemctl reload ssh
+install -d -m 700 -o caisse1 -g caisse1 /home/caisse1/.ssh
+install -m 600 -o caisse1 -g caisse1 caisse1.pub /home/caisse1/.ssh/authorized_keys
+ssh -i ~/.ssh/caisse1 caisse1@serveur'
+  documente "ssh-keygen -t ed25519 -N '' -f ~/.ssh/caisse1"
   documente '[Service]
 ExecStart=
 ExecStart=-/sbin/agetty --autologin caisse1 --keep-baud 115200,57600,38400,9600 %I $TERM'
@@ -191,37 +204,107 @@ ExecStart=-/sbin/agetty --autologin caisse1 --keep-baud 115200,57600,38400,9600 
 
   # A client at another terminal, with the program as his login shell: a command given to ssh
   # (sh -c ...) is ignored. He fills a cart and checks out; the client file is his now, still 660
-  # of the group. The terminals' program then starts the next client's session, which meets the
-  # end of the input: the program ends with chariot's status, 1.
+  # of the group. Its standard input is no terminal: the terminals' program ends after that one
+  # session, instead of starting the next one on an input that has ended.
   local statut=0
-  session=$(en "$uid_caisse" "$gid" "printf '2\n1\n0\n300\n150\n3\n201\n2\n9\n0\n' | '$ici/bin/boutique' -c 'cat donnee/mdp.txt' 2>&1") ||
+  session=$(en "$uid_caisse" "$gid" "printf '2\n1\n0\n300\n150\n3\n201\n2\n9\n0\n' | timeout 60 '$ici/bin/boutique' -c 'cat donnee/mdp.txt' 2>&1") ||
     statut=$?
   case "$session" in
-    *"Au revoir !"$'\n'"Choix de l'interface: "*"Fin de l'entrée standard"*) ;;
-    *) echec "several terminals: client, then the next session:"$'\n'"$session" ;;
+    *"Au revoir !") ;;
+    *) echec "several terminals: client, his input no terminal:"$'\n'"$session" ;;
   esac
-  [ "$statut" = 1 ] || echec "several terminals: the terminals' program ended with status $statut, not chariot's 1 at the end of input"
-  [ "$(grep -o 'Au revoir !' <<<"$session" | wc -l)" = 1 ] || echec "several terminals: the program ran on after the end of input"
+  [ "$(grep -c "Choix de l'interface" <<<"$session")" = 1 ] ||
+    echec "several terminals: the terminals' program started another session on an input that is no terminal:"$'\n'"$session"
+  [ "$statut" = 1 ] || echec "several terminals: the terminals' program ended with status $statut, not 1 for an input that is no terminal"
   [ "$(cat "$d/client.txt")" = "1 1.00 0" ] || echec "several terminals: client file after checkout: $(cat "$d/client.txt")"
   [ "$(mode_de "$d/client.txt")" = "660 $uid_caisse $gid" ] || echec "several terminals: donnee/client.txt is $(mode_de "$d/client.txt")"
   # The password file stays the manager's alone; an account outside the group gets nowhere.
   if en "$uid_caisse" "$gid" "cat '$d/mdp.txt'" >/dev/null 2>&1; then echec "several terminals: a client reads donnee/mdp.txt"; fi
   if en "$uid_autre" "$uid_autre" "ls '$ici/srv/boutique'" >/dev/null 2>&1; then echec "several terminals: another account enters the shop"; fi
+  # At a till, on a terminal: no key ends the till's program; Ctrl-D starts the next client's
+  # session, and a terminal that closes ends it.
+  python3 scripts/pilote_caisse.py --compte "$uid_caisse" --groupe "$gid" --path "$bindir:/usr/bin:/bin" "$ici/bin/boutique" ||
+    echec "several terminals: the till's program on a terminal"
   # The manager again, with his new password: he sees the client's kitty and saves over the
   # client's file.
   session=$(en "$uid_gerant" "$gid" "printf '1\nBoutique\n4\n12\n' | $gerant 2>&1") ||
     echec "several terminals: the manager's second session failed:"$'\n'"$session"
   case "$session" in *"1.00"*"Sauvegarde des clients effectuée."*"Au revoir !") ;; *) echec "several terminals: manager, again:"$'\n'"$session" ;; esac
+  echo "   several terminals: group $gid, setgid 2770 folder, manager $uid_gerant and client $uid_caisse (umask 007),"
+  echo "   password file 600 of the manager, tables 660 of the group, a client's ssh command ignored, one session"
+  echo "   when the till's input is no terminal; on a terminal no key ends the till's program"
 
-  # The backup, under the sessions' lock.
-  etape='cd /srv/boutique && flock donnee tar czf /var/backups/boutique-$(date +%F).tgz donnee'
+  sauvegardes "$d"
+  mot_de_passe_oublie "$d"
+}
+
+# sauvegardes DONNEE: the backups of the shop, as root's cron makes them, and a restore.
+sauvegardes() {
+  local d=$1 etape cron nettoyage archive avant session
+  etape='install -d -m 700 /var/backups/boutique'
   documente "$etape"
   en root "" "$(adapter "$etape")"
-  [ "$(tar tzf "$ici"/sauvegardes/boutique-*.tgz | LC_ALL=C sort | tr '\n' ' ')" = "donnee/ donnee/articles.txt donnee/client.txt donnee/mdp.txt " ] ||
-    echec "several terminals: the backup does not hold donnee/"
-  echo "   several terminals: group $gid, setgid 2770 folder, manager $uid_gerant and client $uid_caisse (umask 007),"
-  echo "   password file 600 of the manager, tables 660 of the group, a client's ssh command ignored, the next client's"
-  echo "   session started by the terminals' program, backup under the lock"
+  # The cron line's command, its \% written % as cron hands it to the shell.
+  cron='30 23 * * * cd /srv/boutique && umask 077 && flock donnee tar czf /var/backups/boutique/boutique-$(date +\%F).tgz donnee'
+  nettoyage="45 23 * * * find /var/backups/boutique -name 'boutique-*.tgz' -mtime +30 -delete"
+  documente "$cron"
+  documente "$nettoyage"
+  documente 'cd /srv/boutique && umask 077 && flock donnee tar czf /var/backups/boutique/boutique-$(date +%F).tgz donnee'
+  en root "" "umask 022; $(adapter "$(cut -d' ' -f6- <<<"$cron" | sed 's/\\%/%/g')")"
+  archive=$(ls "$ici"/sauvegardes/boutique/boutique-*.tgz)
+  [ "$(stat -c %a "$ici/sauvegardes/boutique")" = 700 ] || echec "backups: their folder is $(stat -c %a "$ici/sauvegardes/boutique"), not 700"
+  [ $((0$(stat -c %a "$archive") & 077)) = 0 ] || echec "backups: the archive is mode $(stat -c %a "$archive"): the group or others may read it"
+  [ "$(tar tzf "$archive" | LC_ALL=C sort | tr '\n' ' ')" = "donnee/ donnee/articles.txt donnee/client.txt donnee/mdp.txt " ] ||
+    echec "backups: the archive does not hold donnee/"
+  # An older archive goes, today's stays.
+  touch -d '40 days ago' "$ici/sauvegardes/boutique/boutique-ancienne.tgz"
+  en root "" "$(adapter "$(cut -d' ' -f6- <<<"$nettoyage")")"
+  [ ! -e "$ici/sauvegardes/boutique/boutique-ancienne.tgz" ] && [ -e "$archive" ] ||
+    echec "backups: the clean-up line does not keep today's archive alone"
+
+  # What the folder holds: each file's name, mode, owner, group and contents.
+  etat_donnee() { (cd "$d/.." && find donnee -printf '%p %m %U %G\n' | LC_ALL=C sort && cat donnee/*); }
+  avant=$(etat_donnee)
+  # Changes after the backup: a client's checkout (the client file his now), a file of one's own,
+  # a mode, the folder's setgid bit.
+  session=$(en "$uid_caisse" "$gid" "printf '2\n1\n0\n300\n150\n3\n201\n2\n9\n0\n' | timeout 60 '$ici/bin/boutique' 2>&1") || true
+  case "$session" in *"Au revoir !") ;; *) echec "backups: the client's session after the backup:"$'\n'"$session" ;; esac
+  touch "$d/.client.txt.backup"
+  chmod 640 "$d/articles.txt"
+  chmod g-s "$d"
+  [ "$(etat_donnee)" != "$avant" ] || echec "backups: the changes after the backup changed nothing"
+  etape='archive=/var/backups/boutique/boutique-$(date +%F).tgz
+cd /srv/boutique && flock donnee -c "tar tzf $archive >/dev/null && find donnee -mindepth 1 -delete && tar xzpf $archive"'
+  documente "$etape"
+  en root "" "$(adapter "$etape")"
+  [ "$(etat_donnee)" = "$avant" ] ||
+    echec "backups: after the restore donnee/ is not as at the backup:"$'\n'"$(etat_donnee)"$'\n'"expected:"$'\n'"$avant"
+  [ "$(stat -c '%a %g' "$d")" = "2770 $gid" ] || echec "backups: after the restore donnee/ is $(stat -c '%a %g' "$d")"
+  # A restore from an archive that cannot be read changes nothing.
+  if en root "" "$(adapter "${etape/boutique-\$(date +%F).tgz/absente.tgz}")" 2>/dev/null; then
+    echec "backups: a restore from a missing archive succeeded"
+  fi
+  [ "$(etat_donnee)" = "$avant" ] || echec "backups: a restore from a missing archive changed donnee/"
+  # The till works on the restored shop: a session that saves.
+  session=$(en "$uid_caisse" "$gid" "printf '2\n1\n0\n300\n150\n3\n201\n2\n9\n0\n' | timeout 60 '$ici/bin/boutique' 2>&1") || true
+  case "$session" in *"Au revoir !") ;; *) echec "backups: the client's session after the restore:"$'\n'"$session" ;; esac
+  [ "$(cat "$d/client.txt")" = "1 2.00 0" ] || echec "backups: after the restore a till's checkout saved $(cat "$d/client.txt")"
+  echo "   backups: archive $(stat -c %a "$archive") in a folder 700, the old ones cleared; the restore gives back the files,"
+  echo "   their modes, owners and group, the setgid folder; a till's session then saves"
+}
+
+# mot_de_passe_oublie DONNEE: root puts the sample's password back, under the lock; the manager
+# logs in with it and changes it at once.
+mot_de_passe_oublie() {
+  local d=$1 etape session
+  etape='cd /srv/boutique && flock donnee install -m 600 -o gerant -g magasin /usr/share/chariot/exemple/mdp.txt donnee/'
+  documente "$etape"
+  en root "" "$(adapter "$etape")"
+  [ "$(mode_de "$d/mdp.txt")" = "600 $uid_gerant $gid" ] || echec "forgotten password: donnee/mdp.txt is $(mode_de "$d/mdp.txt")"
+  session=$(en "$uid_gerant" "$gid" "printf '1\npanier2026\n11\n0\nNouveau\nNouveau\n3\n12\n' | $(adapter '(cd /srv/boutique && umask 007 && chariot)') 2>&1") ||
+    echec "forgotten password: the manager's session failed:"$'\n'"$session"
+  case "$session" in *"Mot de passe modifié !"*"Au revoir !") ;; *) echec "forgotten password:"$'\n'"$session" ;; esac
+  echo "   forgotten password: the sample's put back under the lock, changed at once"
 }
 
 magasin "$programme_installe" "$exemple_installe"

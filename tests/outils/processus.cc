@@ -58,6 +58,7 @@ pid_t demarrer(const Demarrage& d) {
   if (d.sansPrivileges && ::geteuid() == 0) {
     if (::setgroups(0, nullptr) != 0 || ::setgid(PERSONNE) != 0 || ::setuid(PERSONNE) != 0) ::_exit(126);
   }
+  if (d.aLaPlace) ::_exit(d.aLaPlace());
   ::execv(arguments[0], arguments.data());
   ::_exit(127);
 }

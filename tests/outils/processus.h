@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct Demarrage {
   std::optional<long> limiteFichiers;  // no file may grow beyond this many bytes (a full disk)
   std::optional<long> limiteDonnees;   // no more data memory than this many bytes
   bool sansPrivileges = false;         // run as nobody when the tests run as root
+  // When set, run in the child in place of the exec (the program's code linked into the driver,
+  // on a disk of the test's); its result is the child's exit status.
+  std::function<int()> aLaPlace;
 };
 
 // The user the permission cases run as when the tests run as root, for whom permissions mean nothing.

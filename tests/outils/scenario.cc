@@ -20,6 +20,10 @@
 //   env NAME "..."      the program runs with the environment variable NAME set to this text;
 //                       NO_COLOR, which changes what the program prints, is unset unless given
 //   statut N            the exit status (0 by default)
+//   panne APPEL NOM ERREUR  the run's calls APPEL (ouvrir: the open; lire: every read of what that
+//                       open gave) on the data file NOM of donnee/ fail with the system error
+//                       ERREUR (EACCES, EIO, ...): the program's code then runs in a child of the
+//                       runner, on a disk seam that fails those calls, instead of PROGRAM
 //   apres PATH          the lines up to `fin` are the file's contents after the run
 //   absent PATH         the file must not exist after the run
 // Every file of donnee/ not named by `apres` or `absent` must be as it was before, and no other
@@ -41,6 +45,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +59,10 @@
 #include <string>
 #include <vector>
 
+#include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/couleurs.h"
+#include "app/core_logic/commun/disque.h"
+#include "main/programme.h"
 #include "outils/processus.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +79,11 @@ struct Scenario {
   std::string sortie, erreur, fusion;
   int statut = 0;
   std::map<std::string, std::optional<std::string>> apres;  // path -> contents after, or absent
+  struct Panne {
+    std::string appel, nom;
+    int erreur = 0;
+  };
+  std::optional<Panne> panne;
 };
 
 [[noreturn]] void echec(const std::string& quoi) {
@@ -230,6 +244,18 @@ void lire(const fs::path& chemin, Scenario& s, int profondeur, const std::option
       s.fichiers[reste] = blocTexte(in, nom, numero);
     } else if (mot == "dossier") {
       s.dossiers.push_back(reste);
+    } else if (mot == "panne") {
+      std::istringstream champs(reste);
+      Scenario::Panne p;
+      std::string erreur;
+      champs >> p.appel >> p.nom >> erreur;
+      static const std::map<std::string, int> erreurs = {
+          {"EACCES", EACCES}, {"EIO", EIO}, {"EPERM", EPERM}, {"ENOMEM", ENOMEM}, {"EISDIR", EISDIR}};
+      if ((p.appel != "ouvrir" && p.appel != "lire") || p.nom.empty() || !erreurs.contains(erreur)) {
+        echec(ou + ": panne ouvrir|lire NAME EACCES|EIO|EPERM|ENOMEM|EISDIR expected: " + ligne);
+      }
+      p.erreur = erreurs.at(erreur);
+      s.panne = p;
     } else if (mot == "sans_donnee") {
       s.donnee = false;
     } else if (mot == "envoyer") {
@@ -289,6 +315,39 @@ bool comparer(const std::string& quoi, const std::string& attendu, const std::st
   return false;
 }
 
+// The real disk, but for the calls of the scenario's `panne`.
+class DisqueEnPanne final : public chariot::Disque {
+ public:
+  explicit DisqueEnPanne(const Scenario::Panne& p) : panne_(p) {}
+
+ protected:
+  int appelOuvrir(int dossier, const char* nom, int drapeaux) override {
+    const bool vise = nom == panne_.nom;
+    if (vise && panne_.appel == "ouvrir") {
+      errno = panne_.erreur;
+      return -1;
+    }
+    const int fd = Disque::appelOuvrir(dossier, nom, drapeaux);
+    if (vise && fd >= 0) fd_ = fd;
+    return fd;
+  }
+  ssize_t appelLire(int fd, void* tampon, size_t n) override {
+    if (fd == fd_ && panne_.appel == "lire") {
+      errno = panne_.erreur;
+      return -1;
+    }
+    return Disque::appelLire(fd, tampon, n);
+  }
+  int appelFermer(int fd) override {
+    if (fd == fd_) fd_ = -1;
+    return Disque::appelFermer(fd);
+  }
+
+ private:
+  const Scenario::Panne& panne_;
+  int fd_ = -1;  // the last open of the file named, until it is closed
+};
+
 struct Resultat {
   std::string sortie, erreur;
   int statut = -1;
@@ -302,6 +361,15 @@ pid_t lancer(const std::string& programme, const fs::path& dossier, const Scenar
              int err[2]) {
   outils::Demarrage d;
   d.commande = {programme};
+  if (s.panne) {
+    // As the program's entry point starts a run, on the failing disk.
+    d.aLaPlace = [&s] {
+      ::signal(SIGPIPE, SIG_IGN);
+      DisqueEnPanne disque(*s.panne);
+      chariot::Console c(0, 1, 2, chariot::couleursRefusees(std::getenv("NO_COLOR")));
+      return chariot::statutDeSortie(chariot::executerProgramme(c, disque));
+    };
+  }
   d.dossier = dossier;
   d.environnement = s.environnement;
   d.entree = in[0];

@@ -52,6 +52,10 @@ void avertirLienNonSuivi(Console& c, const char* chemin) {
   c.alerter("Le fichier %s est un lien symbolique : il n'est ni lu ni écrit, un lien n'est pas suivi.", chemin);
 }
 
+void avertirFichierNonOuvert(Console& c, const char* chemin, int erreur) {
+  c.signaler("Le fichier %s ne peut pas être lu : %s\n", chemin, std::strerror(erreur));
+}
+
 void avertirDossierAbsent(Console& c, const char* dossier, std::string_view ici) {
   std::string lisible(ici);
   for (char& o : lisible) {

@@ -28,6 +28,9 @@ void avertirFichierNonSynchronise(Console& c, const char* chemin);
 void avertirFichierAbime(Console& c, const char* chemin, int erreur);
 // A data file found to be a symbolic link, at a read or a save: it is neither read nor written.
 void avertirLienNonSuivi(Console& c, const char* chemin);
+// A data file that is there but could not be opened or read for the system's reason `erreur`
+// (no permission, a directory, an input/output error): plain, one line.
+void avertirFichierNonOuvert(Console& c, const char* chemin, int erreur);
 
 // At start-up, when the data folder `dossier` is missing from the working directory `ici` (its
 // control bytes shown as '?'): plain, in both interfaces.

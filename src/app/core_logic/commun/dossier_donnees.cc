@@ -434,7 +434,9 @@ ResultatOuverture ouvrirEnLecture(const LectureDossier& l, FichierDonnees f, Fic
   AccesDossier::ouvrir(fichier, disque, fd);
   // Only a regular file holds a table; a directory, a device or a pipe is left alone.
   struct stat st {};
-  if (disque.etat(fd, st) != 0 || !S_ISREG(st.st_mode)) return {Ouverture::PasUnFichier, 0};
+  if (disque.etat(fd, st) != 0) return {Ouverture::PasUnFichier, errno != 0 ? errno : EIO};
+  if (S_ISDIR(st.st_mode)) return {Ouverture::PasUnFichier, EISDIR};
+  if (!S_ISREG(st.st_mode)) return {Ouverture::PasUnFichier, 0};
   return {Ouverture::Ouverte, 0};
 }
 

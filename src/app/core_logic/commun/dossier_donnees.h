@@ -255,6 +255,8 @@ enum class Ouverture {
 };
 struct ResultatOuverture {
   Ouverture ouverture = Ouverture::Impossible;
+  // The system's reason: that of the failed open (ENOENT when absent); for a file not read,
+  // EISDIR for a directory, the failed fstat's, or 0 for a device or a pipe.
   int erreur = 0;
 };
 

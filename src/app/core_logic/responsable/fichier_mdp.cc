@@ -1,7 +1,9 @@
 #include "app/core_logic/responsable/fichier_mdp.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/format.h"
@@ -29,15 +31,20 @@ class Debut final : public Lecteur::Source {
 };
 }  // namespace
 
-std::optional<MotDePasseStocke> lireFichierMDP(const LectureDossier& v) {
+LectureMDP lireFichierMDP(const LectureDossier& v) {
   FichierLu fichier;
-  if (ouvrirEnLecture(v, FichierDonnees::MotDePasse, fichier).ouverture != Ouverture::Ouverte) return std::nullopt;
+  const ResultatOuverture o = ouvrirEnLecture(v, FichierDonnees::MotDePasse, fichier);
+  if (o.ouverture != Ouverture::Ouverte) {
+    // A missing file is no system failure; a link has had its own line.
+    const bool raisonSysteme = o.ouverture != Ouverture::Absente && o.erreur != ELOOP;
+    return {std::nullopt, raisonSysteme ? o.erreur : 0};
+  }
   // One byte past the limit tells a file that goes on beyond it.
   char debut[LONGUEUR_MAX_FICHIER_MDP + 1];
   std::size_t n = 0;
   while (n < sizeof debut) {
     const ssize_t k = fichier.lire(debut + n, sizeof debut - n);
-    if (k < 0) return std::nullopt;
+    if (k < 0) return {std::nullopt, errno != 0 ? errno : EIO};
     if (k == 0) break;
     n += static_cast<std::size_t>(k);
   }
@@ -46,12 +53,12 @@ std::optional<MotDePasseStocke> lireFichierMDP(const LectureDossier& v) {
   Debut source(debut, n);
   Lecteur lecteur(source);
   MotDePasseStocke stocke;
-  if (lecteur.lireMot(stocke.chiffre) != Lu::Oui || lecteur.lireEntier(stocke.decalage) != Lu::Oui) return std::nullopt;
+  if (lecteur.lireMot(stocke.chiffre) != Lu::Oui || lecteur.lireEntier(stocke.decalage) != Lu::Oui) return {};
   // The shift must end within the limit: when the file goes on beyond it, a byte after the shift
   // has to be left to show that neither it nor the word ran past the limit.
-  if (auDela && !lecteur.aDuTexte()) return std::nullopt;
+  if (auDela && !lecteur.aDuTexte()) return {};
   couperAuZero(stocke.chiffre);
-  return stocke;
+  return {std::move(stocke), 0};
 }
 
 std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage) {
@@ -60,12 +67,13 @@ std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32
   return stocke == mdp ? MDP_CORRECT : MDP_INCORRECT;
 }
 
-std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp) {
-  std::optional<MotDePasseStocke> stocke;
+std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp, int& raison) {
+  LectureMDP lu;
   // Under the data lock, so that a password change is seen whole or not at all.
-  dossier.sousVerrou([&](const LectureDossier& v) { stocke = lireFichierMDP(v); });
-  if (!stocke) return MDP_FICHIER_ILLISIBLE;
-  return verifierMDP(mdp, stocke->chiffre, stocke->decalage);
+  dossier.sousVerrou([&](const LectureDossier& v) { lu = lireFichierMDP(v); });
+  raison = lu.raison;
+  if (!lu.stocke) return MDP_FICHIER_ILLISIBLE;
+  return verifierMDP(mdp, lu.stocke->chiffre, lu.stocke->decalage);
 }
 
 namespace {

@@ -33,7 +33,14 @@ inline constexpr std::size_t LONGUEUR_MAX_SAISIE_MDP = LONGUEUR_MAX_FICHIER_MDP 
 // begin, within its first LONGUEUR_MAX_FICHIER_MDP bytes, with a word followed by a 32-bit integer
 // (an empty file lets nobody in). Unless the file could not be used, `mdp` holds the typed word
 // shifted with the stored shift. Prints nothing.
-[[nodiscard]] std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp);
+// `raison` is then the system's reason (errno) when the file is there but could not be opened or
+// read (no permission, a directory, an input/output error), and 0 otherwise (a missing file, one
+// that does not begin with a word and a shift, a link, a device or a pipe).
+[[nodiscard]] std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp, int& raison);
+[[nodiscard]] inline std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp) {
+  int raison = 0;
+  return decodageMDP(dossier, mdp, raison);
+}
 
 // What the password file holds: the stored word (up to its first NUL byte) and the shift.
 struct MotDePasseStocke {
@@ -41,9 +48,15 @@ struct MotDePasseStocke {
   std::int32_t decalage = 0;
 };
 
-// The first step of decodageMDP, in the folder `v` holds; none when decodageMDP would give
-// MDP_FICHIER_ILLISIBLE.
-[[nodiscard]] std::optional<MotDePasseStocke> lireFichierMDP(const LectureDossier& v);
+// What the login found in the password file: none when decodageMDP would give
+// MDP_FICHIER_ILLISIBLE, with its `raison` then.
+struct LectureMDP {
+  std::optional<MotDePasseStocke> stocke;
+  int raison = 0;
+};
+
+// The first step of decodageMDP, in the folder `v` holds.
+[[nodiscard]] LectureMDP lireFichierMDP(const LectureDossier& v);
 // The second: the typed password checked against them: MDP_CORRECT or MDP_INCORRECT, `mdp` left
 // shifted.
 [[nodiscard]] std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/responsable/fichier_mdp.h"
 #include "app/interface/interface_resp/saisie_masquee.h"
@@ -14,7 +15,8 @@ std::int32_t affichageConnexion(Console& c, DossierDonnees& dossier) {
   // session is the one checked. No stored word is longer than the bound kept here.
   std::string saisi;
   lireMotMasque(c, saisi, LONGUEUR_MAX_SAISIE_MDP);
-  const std::int32_t resultat = decodageMDP(dossier, saisi);
+  int raison = 0;
+  const std::int32_t resultat = decodageMDP(dossier, saisi, raison);
   if (resultat == MDP_CORRECT) {
     c.afficher("+--------------------------------------------+\n");
     c.afficher("|| Mot de passe correct, bienvenue patron ! ||\n");
@@ -22,6 +24,8 @@ std::int32_t affichageConnexion(Console& c, DossierDonnees& dossier) {
     return MDP_CORRECT;
   }
   if (resultat == MDP_FICHIER_ILLISIBLE) {
+    // Said first, so that a till whose account may not read the file does not look broken.
+    if (raison != 0) avertirFichierNonOuvert(c, cheminFichier(FichierDonnees::MotDePasse), raison);
     c.afficher("\t Problème ouverture fichier !\n");
     return MDP_FICHIER_ILLISIBLE;
   }

@@ -23,13 +23,15 @@ std::int32_t compte(std::int32_t resultatChargement) {
 }
 }  // namespace
 
-void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl) {
+void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl,
+                   const std::function<void(const LectureDossier&)>& aussi) {
   // Both files under one hold of the lock: a save of another session is seen whole or not at all.
   dossier.chargerAuDemarrage([&](const LectureDossier& v) {
     Lecture lectureArticles = Lecture::Entiere;
     Lecture lectureClients = Lecture::Entiere;
     a.nbArticles = compte(chargementArticles(c, v, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
     cl.nbClients = compte(charger_clients(c, v, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
+    if (aussi) aussi(v);
   });
 }
 

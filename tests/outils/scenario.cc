@@ -68,8 +68,8 @@ struct Scenario {
   std::vector<std::string> dossiers;
   bool donnee = true;
   std::string entree;
-  std::map<std::string, std::string> environnement;         // variables set for the program
-  std::map<std::string, fs::perms> modes;                   // path -> permission bits before
+  std::map<std::string, std::string> environnement;  // variables set for the program
+  std::map<std::string, fs::perms> modes;            // path -> permission bits before
   bool sansPrivileges = false;
   std::vector<std::pair<std::size_t, std::string>> envois;  // merged output awaited, then bytes sent
   std::string sortie, erreur, fusion;

@@ -40,7 +40,8 @@ using horloge = std::chrono::steady_clock;
 std::string programme;
 Bilan bilan;
 
-const std::string MENU_RESP = "||\t12 : Quittez.\t\t\t\t\t\t||\n+----------------------------------------------------------------+\n" + MENU;
+const std::string MENU_RESP =
+    "||\t12 : Quittez.\t\t\t\t\t\t||\n+----------------------------------------------------------------+\n" + MENU;
 const std::string GARDE = "Session interrompue : ses changements non enregistrés sont gardés dans donnee/reprise-";
 const std::string AVIS_ATTENTE =
     "Le dossier donnee est utilisé par une autre session ou un script : attente de la fin de son enregistrement.";
@@ -120,7 +121,8 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   void taper(const std::string& s) {
-    if (write(maitre_, s.data(), s.size()) != static_cast<ssize_t>(s.size())) bilan.echec(nom_ + " : frappe impossible");
+    if (write(maitre_, s.data(), s.size()) != static_cast<ssize_t>(s.size()))
+      bilan.echec(nom_ + " : frappe impossible");
   }
   // Waits until `texte` is on screen after what was awaited before.
   bool attendre(const std::string& texte, double limite = 10) {
@@ -325,8 +327,8 @@ std::map<std::string, std::string> reference() {
 }
 
 void jouer(const Cas& c, const std::map<std::string, std::string>& attendu) {
-  const std::string nom = std::string(nomDe(c.declencheur)) + ", " + nomDe(c.endroit) +
-                          (c.changements ? "" : ", sans changement");
+  const std::string nom =
+      std::string(nomDe(c.declencheur)) + ", " + nomDe(c.endroit) + (c.changements ? "" : ", sans changement");
   const int echecsAvant = bilan.echecs();
   Dossier d(donneesDeDepart());
   const bool avecShell = c.declencheur != Declencheur::RaccrocheSansShell;
@@ -335,8 +337,13 @@ void jouer(const Cas& c, const std::map<std::string, std::string>& attendu) {
   t.repondre(MDP_QUESTION, MOT_DE_PASSE + "\n");
   if (c.changements) {
     // Each answer once its question is on screen: the menu, then the dialogue's prompts.
-    const std::string questions[] = {MENU, "nouveau client\n", MENU, "modifier ?\n", "poids à entrer ?\n",
-                                     "volume à entrer ?\n", "prix à entrer ?\n"};
+    const std::string questions[] = {MENU,
+                                     "nouveau client\n",
+                                     MENU,
+                                     "modifier ?\n",
+                                     "poids à entrer ?\n",
+                                     "volume à entrer ?\n",
+                                     "prix à entrer ?\n"};
     for (std::size_t i = 0; i < std::size(questions); ++i) t.repondre(questions[i], CHANGEMENTS_AU_TERMINAL[i]);
   }
   t.attendre(MENU_RESP);
@@ -419,8 +426,8 @@ void jouer(const Cas& c, const std::map<std::string, std::string>& attendu) {
   }
 
   // What is kept: the finished changes of a session ended from outside, unless its save made them.
-  const bool garde = c.changements && c.endroit != Endroit::Sauvegarde &&
-                     c.declencheur != Declencheur::CtrlC && c.declencheur != Declencheur::CtrlD;
+  const bool garde = c.changements && c.endroit != Endroit::Sauvegarde && c.declencheur != Declencheur::CtrlC &&
+                     c.declencheur != Declencheur::CtrlD;
   const auto fichiers = reprises(d.chemin());
   if (fichiers.size() != (garde ? 1U : 0U)) {
     bilan.echec(nom + " : " + std::to_string(fichiers.size()) + " fichier(s) de reprise");
@@ -471,8 +478,8 @@ int main(int argc, char** argv) {
   close(essai);
   const auto attendu = reference();
   std::vector<Cas> cas;
-  for (Declencheur d : {Declencheur::RaccrocheAvecShell, Declencheur::RaccrocheSansShell, Declencheur::Sighup,
-                        Declencheur::Sigterm}) {
+  for (Declencheur d :
+       {Declencheur::RaccrocheAvecShell, Declencheur::RaccrocheSansShell, Declencheur::Sighup, Declencheur::Sigterm}) {
     for (Endroit e : {Endroit::Menu, Endroit::DialogueArticle, Endroit::SaisieMasquee, Endroit::Sauvegarde}) {
       cas.push_back({d, e});
     }

@@ -60,7 +60,8 @@ void ecrireSansAttendre(int fd, const char* s, std::size_t n) {
   std::size_t i = std::strlen(chemin);
   char chiffres[12];
   std::size_t k = 0;
-  for (unsigned v = static_cast<unsigned>(fd); k == 0 || v > 0; v /= 10) chiffres[k++] = static_cast<char>('0' + v % 10);
+  for (unsigned v = static_cast<unsigned>(fd); k == 0 || v > 0; v /= 10)
+    chiffres[k++] = static_cast<char>('0' + v % 10);
   while (k > 0) chemin[i++] = chiffres[--k];
   chemin[i] = '\0';
   struct stat st {};

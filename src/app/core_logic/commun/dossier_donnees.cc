@@ -274,9 +274,7 @@ std::optional<NomReprise> NomReprise::depuis(std::string_view nom) {
   return NomReprise(std::string(nom), secondes);
 }
 
-const char* FichierASauver::chemin() const {
-  return fichier_ ? cheminFichier(*fichier_) : reprise_->chemin().c_str();
-}
+const char* FichierASauver::chemin() const { return fichier_ ? cheminFichier(*fichier_) : reprise_->chemin().c_str(); }
 
 const char* cheminFichier(FichierDonnees f) {
   switch (f) {

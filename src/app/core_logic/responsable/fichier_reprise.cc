@@ -152,8 +152,9 @@ LectureReprise lireFichierReprise(const LectureDossier& l, const NomReprise& r, 
 
 void avertirRepriseNonProposee(Console& c, const NomReprise& r, LectureReprise lecture, int erreur) {
   if (lecture == LectureReprise::Interdite) {
-    c.alerter("Le fichier de reprise %s ne peut pas être lu par ce compte (%s) : il n'est pas proposé et reste tel quel.",
-              r.chemin(), std::strerror(erreur));
+    c.alerter(
+        "Le fichier de reprise %s ne peut pas être lu par ce compte (%s) : il n'est pas proposé et reste tel quel.",
+        r.chemin(), std::strerror(erreur));
   } else {
     c.alerter("Le fichier de reprise %s est abîmé ou illisible : il n'est pas proposé et reste tel quel.", r.chemin());
   }

@@ -58,8 +58,13 @@ TEST(FichierReprise, LesJournauxSeRelisentAuBitPres) {
   cl.nbClients = 1;
   cl.numClient[0] = 5;
   JournalTable articles, clients;
-  const float extremes[] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::min(), 0.1f, 3.335f, 16777217.0f, 1e-7f};
+  const float extremes[] = {std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::min(),
+                            0.1f,
+                            3.335f,
+                            16777217.0f,
+                            1e-7f};
   std::vector<Changement> voulus;
   std::int32_t ref = 100;
   for (float v : extremes) {
@@ -105,14 +110,14 @@ TEST(FichierReprise, CeQuiNEnEstPasUnEntierEstRefuse) {
       "",
       "chariot-reprise 2\narticles 0\nclients 0\nfin\n",
       "chariot-repris 1\narticles 0\nclients 0\nfin\n",
-      debut + "ajout 1 1 1\n" + finClients,                 // a row cut short
-      debut + "ajout 1 1 1 1\nclients 0\n",                 // no end
-      debut + "ajout 2147483648 1 1 1\n" + finClients,      // a reference beyond 32 bits
-      debut + "ajout 1 1 1 inf\n" + finClients,             // not a finite price
+      debut + "ajout 1 1 1\n" + finClients,             // a row cut short
+      debut + "ajout 1 1 1 1\nclients 0\n",             // no end
+      debut + "ajout 2147483648 1 1 1\n" + finClients,  // a reference beyond 32 bits
+      debut + "ajout 1 1 1 inf\n" + finClients,         // not a finite price
       debut + "ajout 1 nan 1 1\n" + finClients,
-      debut + "ajout 1 1 1 1e39\n" + finClients,            // beyond single precision
-      debut + "remplacement 1 1 1 1\n" + finClients,        // no such change
-      debut + "ajout 1 1 1 1\n" + finClients + "fin\n",     // more after the end
+      debut + "ajout 1 1 1 1e39\n" + finClients,                      // beyond single precision
+      debut + "remplacement 1 1 1 1\n" + finClients,                  // no such change
+      debut + "ajout 1 1 1 1\n" + finClients + "fin\n",               // more after the end
       "chariot-reprise 1\narticles 2\najout 1 1 1 1\n" + finClients,  // fewer rows than told
       "chariot-reprise 1\narticles -1\nclients 0\nfin\n",
       "chariot-reprise 1\narticles 401\nclients 0\nfin\n",  // more than any session keeps

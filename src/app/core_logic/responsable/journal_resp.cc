@@ -100,7 +100,8 @@ Application JournalTable::noterEtAppliquerEtatCarte(std::int32_t numero, std::in
 }
 
 std::size_t JournalTable::nombre() const {
-  return static_cast<std::size_t>(std::count(vivants_.begin(), vivants_.begin() + static_cast<std::ptrdiff_t>(n_), true));
+  return static_cast<std::size_t>(
+      std::count(vivants_.begin(), vivants_.begin() + static_cast<std::ptrdiff_t>(n_), true));
 }
 
 std::size_t JournalTable::dernier(std::int32_t cle) const {

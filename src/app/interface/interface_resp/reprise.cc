@@ -18,7 +18,9 @@ std::string texteDate(std::int64_t secondes) {
   const auto t = static_cast<std::time_t>(secondes);
   std::tm local{};
   if (::localtime_r(&t, &local) == nullptr) return "?";
-  auto deux = [](int v) { return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10); };
+  auto deux = [](int v) {
+    return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
+  };
   return deux(local.tm_mday) + "/" + deux(local.tm_mon + 1) + "/" + std::to_string(local.tm_year + 1900) + " à " +
          deux(local.tm_hour) + ":" + deux(local.tm_min) + ":" + deux(local.tm_sec);
 }
@@ -80,8 +82,8 @@ void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<Rep
   dossier.sauvegarder(parties, [&] { c.afficher("\t Changements gardés abandonnés.\n"); });
 }
 
-void garderChangements(Console& c, DossierDonnees& dossier, const JournalTable& articles,
-                       const JournalTable& clients, const ArretExterieur& arret) {
+void garderChangements(Console& c, DossierDonnees& dossier, const JournalTable& articles, const JournalTable& clients,
+                       const ArretExterieur& arret) {
   // Nothing more waits on the screen: a hung-up terminal gets nothing, a live one one try.
   c.seRetirer(arret.signal == 0 || c.terminalMuet());
   if (articles.vide() && clients.vide()) return;

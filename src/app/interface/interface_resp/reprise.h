@@ -38,7 +38,7 @@ void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<Rep
 // changes not saved, they are kept in a new recovery file, through the save path; standard error
 // says where they went or that they could not be kept, with one write that never waits, unless the
 // terminal hung up.
-void garderChangements(Console& c, DossierDonnees& dossier, const JournalTable& articles,
-                       const JournalTable& clients, const ArretExterieur& arret);
+void garderChangements(Console& c, DossierDonnees& dossier, const JournalTable& articles, const JournalTable& clients,
+                       const ArretExterieur& arret);
 
 }  // namespace chariot

@@ -100,8 +100,7 @@ class Reprise : public DossierDeTravail {
     ASSERT_EQ(articles_.noterEtAppliquer(Changement::ajoutArticle(30, 3, 3.5f, 0.1f), a_.ref, a_.poids, a_.volume,
                                          a_.prix, a_.nbArticles, CAPACITE),
               Application::Appliquee);
-    ASSERT_EQ(clients_.noterEtAppliquerEtatCarte(4, 1, cl_.numClient, cl_.etat, cl_.nbClients),
-              Application::Appliquee);
+    ASSERT_EQ(clients_.noterEtAppliquerEtatCarte(4, 1, cl_.numClient, cl_.etat, cl_.nbClients), Application::Appliquee);
   }
   // Keeps them on `disque` as a SIGTERM would; what standard error said.
   std::string garder(Disque& disque, bool chargerAvant = false) {
@@ -145,8 +144,7 @@ TEST_F(Reprise, CeQuiEstDitEstCeQueLeDossierTient) {
   ASSERT_EQ(noms().size(), 1U);
   const std::string nom = noms()[0];
   EXPECT_TRUE(tientLesChangements(nom));
-  EXPECT_EQ(ditPropre, GARDES + nom.substr(8) +
-                           " ; ils seront proposés à la prochaine connexion du responsable.\n");
+  EXPECT_EQ(ditPropre, GARDES + nom.substr(8) + " ; ils seront proposés à la prochaine connexion du responsable.\n");
   const int appels = propre.appels;
   ASSERT_GT(appels, 3);
 

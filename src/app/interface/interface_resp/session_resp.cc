@@ -19,8 +19,8 @@ namespace chariot {
 namespace {
 
 // The menu loop, until choice 12 has saved.
-void menuSession(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl,
-                 JournalTable& journalArticles, JournalTable& journalClients) {
+void menuSession(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl, JournalTable& journalArticles,
+                 JournalTable& journalClients) {
   // The new article's starting values, zero at every addition.
   const std::int32_t refNouveau = 0;
   const float poidsNouveau = 0, volumeNouveau = 0, prixNouveau = 0;

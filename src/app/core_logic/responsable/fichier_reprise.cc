@@ -43,9 +43,9 @@ void ajouterReel(Texte& t, float v) {
 // What a line of the table holds beyond its key.
 enum class Table { Articles, Clients };
 
-void ecrireTable(Texte& t, std::string_view nom, const JournalTable& journal, Table table) {
-  t.ecrire("%s %d\n", nom, static_cast<std::int32_t>(journal.nombre()));
-  journal.pourChaque([&](const Changement& ch) {
+void ecrireTable(Texte& t, std::string_view nom, std::span<const Changement> changements, Table table) {
+  t.ecrire("%s %d\n", nom, static_cast<std::int32_t>(changements.size()));
+  for (const Changement& ch : changements) {
     t.ecrire("%s %d", motDe(ch.operation), ch.cle);
     if (ch.operation != Operation::Suppression) {
       if (table == Table::Articles) {
@@ -58,7 +58,13 @@ void ecrireTable(Texte& t, std::string_view nom, const JournalTable& journal, Ta
       }
     }
     t.ajouter("\n");
-  });
+  }
+}
+
+std::vector<Changement> vivants(const JournalTable& journal) {
+  std::vector<Changement> v;
+  journal.pourChaque([&](const Changement& ch) { v.push_back(ch); });
+  return v;
 }
 
 bool motAttendu(Lecteur& l, std::string_view attendu) {
@@ -107,11 +113,15 @@ bool lireTable(Lecteur& l, std::string_view nom, Table table, std::vector<Change
 
 }  // namespace
 
-void ecrireReprise(Texte& t, const JournalTable& articles, const JournalTable& clients) {
+void ecrireReprise(Texte& t, const ChangementsGardes& g) {
   t.ecrire("%s %d\n", ENTETE, VERSION);
-  ecrireTable(t, "articles", articles, Table::Articles);
-  ecrireTable(t, "clients", clients, Table::Clients);
+  ecrireTable(t, "articles", g.articles, Table::Articles);
+  ecrireTable(t, "clients", g.clients, Table::Clients);
   t.ajouter("fin\n");
+}
+
+void ecrireReprise(Texte& t, const JournalTable& articles, const JournalTable& clients) {
+  ecrireReprise(t, ChangementsGardes{vivants(articles), vivants(clients)});
 }
 
 bool lireReprise(Lecteur& l, ChangementsGardes& g) {

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "app/core_logic/commun/dossier_donnees.h"
@@ -43,6 +44,8 @@ inline constexpr std::int32_t CHANGEMENTS_GARDES_MAX = 4 * CAPACITE;
 
 // Writes the changes still to apply of both journals as a recovery file holds them.
 void ecrireReprise(Texte& t, const JournalTable& articles, const JournalTable& clients);
+// The same for changes already read from one.
+void ecrireReprise(Texte& t, const ChangementsGardes& g);
 
 // Reads a whole recovery file into `g`; false when it is not one, whole, or holds a value the
 // tables could not hold (as the table files' loaders check: a number that does not fit in 32 bits,

@@ -31,6 +31,12 @@ bool estChiffre(int c) { return c >= '0' && c <= '9'; }
 
 bool Lecteur::remplir() {
   if (termine_) return false;
+  // A session ended from outside shows nothing more before it stops.
+  if (surveille_ && source_ == nullptr && signalNote() != 0) {
+    interrompu_ = true;
+    termine_ = true;
+    return false;
+  }
   if (avant_ != nullptr) avant_->avantAttente();
   debut_ = 0;
   fin_ = 0;

@@ -65,6 +65,8 @@ void menuSession(Console& c, DossierDonnees& dossier, TableArticles& a, TableCli
         break;
       case 11:
         affichModifMDP(c, dossier);
+        // A signal held by the password's save ends the session right after it.
+        arreterSiSignalNote();
         break;
       case 12:
         // A file not read whole keeps its unread rows: it is not written back, and a confirmation

@@ -66,6 +66,7 @@ class Terminal {
     termios t{};
     if (esclave_ < 0 || tcgetattr(esclave_, &t) != 0) impossible("terminal");
     t.c_lflag |= ICANON | ECHO | ISIG;
+    t.c_iflag |= IXON;  // Ctrl-S pauses the output
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // line ends shown as written
     if (tcsetattr(esclave_, TCSANOW, &t) != 0) impossible("tcsetattr");
     fcntl(maitre_, F_SETFL, O_NONBLOCK);
@@ -94,10 +95,18 @@ class Terminal {
       const pid_t job = outils::demarrer(d);
       signal(SIGHUP, SIG_IGN);
       dire(versDriver[1], job);
-      int st = 0;
-      if (waitpid(job, &st, 0) != job) _exit(11);
-      dire(versDriver[1], WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st));
-      _exit(0);
+      for (;;) {
+        int st = 0;
+        if (waitpid(job, &st, WUNTRACED) != job) _exit(11);
+        if (WIFSTOPPED(st)) {
+          // As a shell: the terminal back to itself, the job now stopped in the background.
+          tcsetpgrp(esclave_, getpgrp());
+          dire(versDriver[1], ARRETE);
+          continue;
+        }
+        dire(versDriver[1], WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st));
+        _exit(0);
+      }
     }
     close(versDriver[1]);
     rapports_ = versDriver[0];
@@ -152,6 +161,11 @@ class Terminal {
     maitre_ = -1;
   }
   void envoyerSignal(int s) { kill(pid_, s); }
+  // Whether the shell tells, within `limite` seconds, that the job stopped.
+  bool attendreArret(double limite = 10) {
+    int n = 0;
+    return shell_ && lireRapport(n, limite) && n == ARRETE;
+  }
   // Whether the terminal echoes again (the hidden entry put the settings back).
   bool echo() const {
     termios t{};
@@ -183,6 +197,8 @@ class Terminal {
   }
 
  private:
+  // What the shell tells of a job stopped (never an exit status, nor a signal's opposite).
+  static constexpr int ARRETE = 1000;
   [[noreturn]] static void impossible(const char* quoi) {
     std::perror(quoi);
     std::exit(2);
@@ -255,7 +271,16 @@ class VerrouDeScript {
 };
 
 // How the session is ended.
-enum class Declencheur { RaccrocheAvecShell, RaccrocheSansShell, Sighup, Sigterm, CtrlC, CtrlD };
+enum class Declencheur {
+  RaccrocheAvecShell,
+  RaccrocheSansShell,
+  Sighup,
+  Sigterm,
+  SigtermTerminalEnPause,  // the output paused with Ctrl-S: the line that tells cannot wait for it
+  SigtermTacheArretee,     // Ctrl-Z, then `kill %1` (SIGTERM, SIGCONT): it ends in the background
+  CtrlC,
+  CtrlD
+};
 // Where it stands then.
 enum class Endroit { Menu, DialogueArticle, SaisieMasquee, Sauvegarde };
 
@@ -269,6 +294,10 @@ const char* nomDe(Declencheur d) {
       return "SIGHUP";
     case Declencheur::Sigterm:
       return "SIGTERM";
+    case Declencheur::SigtermTerminalEnPause:
+      return "SIGTERM au terminal en pause (Ctrl-S)";
+    case Declencheur::SigtermTacheArretee:
+      return "SIGTERM à la tâche arrêtée par Ctrl-Z (kill %1)";
     case Declencheur::CtrlC:
       return "Ctrl-C";
     case Declencheur::CtrlD:
@@ -385,6 +414,16 @@ void jouer(const Cas& c, const std::map<std::string, std::string>& attendu) {
     case Declencheur::Sigterm:
       t.envoyerSignal(SIGTERM);
       break;
+    case Declencheur::SigtermTerminalEnPause:
+      t.taper("\x13");
+      t.envoyerSignal(SIGTERM);
+      break;
+    case Declencheur::SigtermTacheArretee:
+      t.taper("\x1a");
+      if (!t.attendreArret()) bilan.echec(nom + " : Ctrl-Z n'a pas arrêté la tâche");
+      t.envoyerSignal(SIGTERM);
+      t.envoyerSignal(SIGCONT);
+      break;
     case Declencheur::CtrlC:
       t.taper("\x03");
       break;
@@ -415,6 +454,8 @@ void jouer(const Cas& c, const std::map<std::string, std::string>& attendu) {
       finAttendue = parSignal && f->signal == SIGHUP;
       break;
     case Declencheur::Sigterm:
+    case Declencheur::SigtermTerminalEnPause:
+    case Declencheur::SigtermTacheArretee:
       finAttendue = parSignal && f->signal == SIGTERM;
       break;
     case Declencheur::CtrlC:
@@ -485,7 +526,10 @@ int main(int argc, char** argv) {
     }
     cas.push_back({d, Endroit::Menu, false});
   }
-  for (Declencheur d : {Declencheur::CtrlC, Declencheur::CtrlD}) cas.push_back({d, Endroit::Menu});
+  for (Declencheur d : {Declencheur::SigtermTerminalEnPause, Declencheur::SigtermTacheArretee, Declencheur::CtrlC,
+                        Declencheur::CtrlD}) {
+    cas.push_back({d, Endroit::Menu});
+  }
   for (const Cas& c : cas) jouer(c, attendu);
   return bilan.fin("sessions du responsable finies de l'extérieur");
 }

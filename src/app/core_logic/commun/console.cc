@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,35 +47,22 @@ Ecrit ecrireTout(int fd, const char* s, std::size_t n, bool surveille = false) {
   return Ecrit::Tout;
 }
 
-// One try at writing `s` that never waits: on a description of its own, non-blocking where it can
-// be opened so (a terminal, a pipe), and with the stops of a background job held, so that neither
-// a paused terminal nor a job in the background holds the end of the program.
+// One try at writing `s` that never waits: non-blocking for that one write, and with the stops of
+// a background job held, so that neither a paused terminal nor a job in the background holds the
+// end of the program.
 void ecrireSansAttendre(int fd, const char* s, std::size_t n) {
   sigset_t arrets, avant;
   sigemptyset(&arrets);
   sigaddset(&arrets, SIGTTOU);
   ::sigprocmask(SIG_BLOCK, &arrets, &avant);
-  char chemin[32] = "/proc/self/fd/";
-  std::size_t i = std::strlen(chemin);
-  char chiffres[12];
-  std::size_t k = 0;
-  for (unsigned v = static_cast<unsigned>(fd); k == 0 || v > 0; v /= 10)
-    chiffres[k++] = static_cast<char>('0' + v % 10);
-  while (k > 0) chemin[i++] = chiffres[--k];
-  chemin[i] = '\0';
-  struct stat st {};
-  int propre = -1;
-  if (::fstat(fd, &st) == 0 && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
-    propre = ::open(chemin, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  }
-  if (propre >= 0 || !(S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
-    const int cible = propre >= 0 ? propre : fd;
-    ssize_t r = 0;
-    do {
-      r = ::write(cible, s, n);
-    } while (r < 0 && errno == EINTR);
-  }
-  if (propre >= 0) ::close(propre);
+  const int drapeaux = ::fcntl(fd, F_GETFL);
+  const bool changer = drapeaux >= 0 && (drapeaux & O_NONBLOCK) == 0;
+  if (changer) ::fcntl(fd, F_SETFL, drapeaux | O_NONBLOCK);
+  ssize_t r = 0;
+  do {
+    r = ::write(fd, s, n);
+  } while (r < 0 && errno == EINTR);
+  if (changer) ::fcntl(fd, F_SETFL, drapeaux);
   ::sigprocmask(SIG_SETMASK, &avant, nullptr);
 }
 }  // namespace

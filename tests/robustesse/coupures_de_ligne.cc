@@ -11,7 +11,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -59,17 +58,18 @@ struct FinTerminal {
 // Without, the program leads the session itself and gets the SIGHUP of the hang-up.
 class Terminal {
  public:
-  Terminal(const fs::path& dossier, const std::string& nom, bool shell) : nom_(nom), shell_(shell) {
+  Terminal(const fs::path& dossier, const std::string& nom, bool shell) : nom_(nom), shell_(shell), ecran_(bilan, nom) {
     maitre_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (maitre_ < 0 || grantpt(maitre_) != 0 || unlockpt(maitre_) != 0) impossible("posix_openpt");
     esclave_ = open(ptsname(maitre_), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios t{};
     if (esclave_ < 0 || tcgetattr(esclave_, &t) != 0) impossible("terminal");
     t.c_lflag |= ICANON | ECHO | ISIG;
-    t.c_iflag |= IXON;  // Ctrl-S pauses the output
+    t.c_iflag |= IXON;                           // Ctrl-S pauses the output
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // line ends shown as written
     if (tcsetattr(esclave_, TCSANOW, &t) != 0) impossible("tcsetattr");
     fcntl(maitre_, F_SETFL, O_NONBLOCK);
+    ecran_.suivre(maitre_);
     outils::Demarrage d;
     d.commande = {programme};
     d.dossier = dossier;
@@ -134,29 +134,13 @@ class Terminal {
       bilan.echec(nom_ + " : frappe impossible");
   }
   // Waits until `texte` is on screen after what was awaited before.
-  bool attendre(const std::string& texte, double limite = 10) {
-    if (perdu_) return false;
-    const auto fin = horloge::now() + std::chrono::duration<double>(limite);
-    for (;;) {
-      const std::size_t trouve = ecran_.find(texte, vu_);
-      if (trouve != std::string::npos) {
-        vu_ = trouve + texte.size();
-        return true;
-      }
-      if (horloge::now() > fin) {
-        bilan.echec(nom_ + " : attendu à l'écran « " + montrer(texte) + " », vu à la fin : « " +
-                    montrer(ecran_.substr(ecran_.size() > 300 ? ecran_.size() - 300 : 0)) + " »");
-        perdu_ = true;
-        return false;
-      }
-      lireEcran(20);
-    }
-  }
+  bool attendre(const std::string& texte, double limite = 10) { return ecran_.attendre(texte, limite); }
   void repondre(const std::string& question, const std::string& reponse) {
     if (attendre(question)) taper(reponse);
   }
   // The line drops: the master side goes, and the terminal hangs up.
   void raccrocher() {
+    ecran_.suivre(-1);
     close(maitre_);
     maitre_ = -1;
   }
@@ -188,13 +172,10 @@ class Terminal {
         return WIFEXITED(st) ? FinTerminal{WEXITSTATUS(st), 0} : FinTerminal{-1, WTERMSIG(st)};
       }
       if (horloge::now() > echeance) return std::nullopt;
-      lireEcran(10);
+      ecran_.lire(10);
     }
   }
-  const std::string& ecran() {
-    lireEcran(0);
-    return ecran_;
-  }
+  const std::string& ecran() { return ecran_.texte(); }
 
  private:
   // What the shell tells of a job stopped (never an exit status, nor a signal's opposite).
@@ -217,7 +198,7 @@ class Terminal {
       const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(echeance - horloge::now()).count();
       pollfd p{rapports_, POLLIN, 0};
       poll(&p, 1, static_cast<int>(std::clamp<long long>(reste, 0, 20)));
-      lireEcran(0);
+      ecran_.lire(0);
       if (p.revents != 0) {
         char b[64];
         const ssize_t k = read(rapports_, b, sizeof b);
@@ -228,46 +209,13 @@ class Terminal {
       if (reste <= 0) return false;
     }
   }
-  void lireEcran(int ms) {
-    if (maitre_ < 0) return;
-    pollfd p{maitre_, POLLIN, 0};
-    if (ms > 0) poll(&p, 1, ms);
-    char b[4096];
-    for (;;) {
-      const ssize_t n = read(maitre_, b, sizeof b);
-      if (n <= 0) break;
-      ecran_.append(b, static_cast<std::size_t>(n));
-    }
-  }
-
   std::string nom_;
   bool shell_;
   int maitre_ = -1, esclave_ = -1, rapports_ = -1;
   pid_t pid_ = -1, leader_ = -1;
-  bool fini_ = false, perdu_ = false;
-  std::string ecran_, recu_;
-  std::size_t vu_ = 0;
-};
-
-// The lock a shop's script takes with `flock donnee …`.
-class VerrouDeScript {
- public:
-  explicit VerrouDeScript(const fs::path& dossier) : fd_(open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) {
-      std::perror("flock");
-      std::exit(2);
-    }
-  }
-  ~VerrouDeScript() { lacher(); }
-  VerrouDeScript(const VerrouDeScript&) = delete;
-  VerrouDeScript& operator=(const VerrouDeScript&) = delete;
-  void lacher() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
+  bool fini_ = false;
+  EcranDeTerminal ecran_;
+  std::string recu_;
 };
 
 // How the session is ended.

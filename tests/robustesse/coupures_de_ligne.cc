@@ -41,7 +41,7 @@ Bilan bilan;
 
 const std::string MENU_RESP =
     "||\t12 : Quittez.\t\t\t\t\t\t||\n+----------------------------------------------------------------+\n" + MENU;
-const std::string GARDE = "Session interrompue : ses changements non enregistrés sont gardés dans donnee/reprise-";
+const std::string GARDE = "Session interrompue : ses changements non enregistrés sont conservés dans donnee/reprise-";
 const std::string AVIS_ATTENTE =
     "Le dossier donnee est utilisé par une autre session ou un script : attente de la fin de son enregistrement.";
 

@@ -47,7 +47,7 @@ void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<Rep
                       TableArticles& a, TableClients& cl, JournalTable& articles, JournalTable& clients) {
   if (offertes.empty()) return;
 
-  c.afficher("\t /!/ Des changements non enregistrés de sessions interrompues ont été gardés : /!/\n");
+  c.afficher("\t /!/ Des changements non enregistrés de sessions interrompues ont été conservés : /!/\n");
   for (const RepriseTrouvee& o : offertes) {
     const auto n = static_cast<std::int32_t>(o.changements);
     c.afficher("\t - le %s : %d %s\n", texteDate(o.nom.secondes()), n, n > 1 ? "changements" : "changement");
@@ -79,7 +79,7 @@ void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<Rep
     suppressions.push_back(std::make_unique<SuppressionReprise>(o.nom));
     parties.push_back(suppressions.back().get());
   }
-  dossier.sauvegarder(parties, [&] { c.afficher("\t Changements gardés abandonnés.\n"); });
+  dossier.sauvegarder(parties, [&] { c.afficher("\t Changements conservés abandonnés.\n"); });
 }
 
 void garderChangements(Console& c, DossierDonnees& dossier, const JournalTable& articles, const JournalTable& clients,
@@ -91,11 +91,11 @@ void garderChangements(Console& c, DossierDonnees& dossier, const JournalTable& 
   dossier.sauvegarder({&fichier}, [&] {
     if (fichier.enregistre()) {
       c.alerter(
-          "Session interrompue : ses changements non enregistrés sont gardés dans %s ; ils seront proposés à la "
+          "Session interrompue : ses changements non enregistrés sont conservés dans %s ; ils seront proposés à la "
           "prochaine connexion du responsable.",
           fichier.chemin());
     } else {
-      c.alerter("Session interrompue : ses changements non enregistrés n'ont pas pu être gardés.");
+      c.alerter("Session interrompue : ses changements non enregistrés n'ont pas pu être conservés.");
     }
   });
 }

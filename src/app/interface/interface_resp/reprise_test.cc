@@ -24,8 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string GARDES = "Session interrompue : ses changements non enregistrés sont gardés dans donnee/reprise-";
-const std::string NON_GARDES = "Session interrompue : ses changements non enregistrés n'ont pas pu être gardés.\n";
+const std::string GARDES = "Session interrompue : ses changements non enregistrés sont conservés dans donnee/reprise-";
+const std::string NON_GARDES = "Session interrompue : ses changements non enregistrés n'ont pas pu être conservés.\n";
 
 // The real disk; from call number `rang` of the keep on, the one call counted fails with `erreur`
 // (-1: none fails). `verrouRefuse`: every lock is refused (ENOLCK), as a network file system does.

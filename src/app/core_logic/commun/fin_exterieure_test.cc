@@ -33,7 +33,8 @@ TEST(FinExterieure, LesSignauxDeFinSontNotes) {
 }
 
 TEST(FinExterieure, UnSignalIgnoreAuDepartLeReste) {
-  struct sigaction ignorer {}, avant{};
+  struct sigaction ignorer {
+  }, avant{};
   ignorer.sa_handler = SIG_IGN;
   sigemptyset(&ignorer.sa_mask);
   ::sigaction(SIGTERM, &ignorer, &avant);

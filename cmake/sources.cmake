@@ -15,12 +15,14 @@ set(CHARIOT_SOURCES
   src/app/core_logic/commun/disque.cc
   src/app/core_logic/commun/dossier_donnees.cc
   src/app/core_logic/commun/ecriture_atomique.cc
+  src/app/core_logic/commun/fin_exterieure.cc
   src/app/core_logic/commun/format.cc
   src/app/core_logic/commun/lecteur.cc
   src/app/core_logic/commun/produit_somme.cc
   src/app/core_logic/responsable/cesar.cc
   src/app/core_logic/responsable/fichier_articles.cc
   src/app/core_logic/responsable/fichier_mdp.cc
+  src/app/core_logic/responsable/fichier_reprise.cc
   src/app/core_logic/responsable/journal_resp.cc
   src/app/core_logic/responsable/operations_articles.cc
   src/app/core_logic/responsable/operations_clients.cc
@@ -41,6 +43,7 @@ set(CHARIOT_SOURCES
   src/app/interface/interface_resp/liste_articles.cc
   src/app/interface/interface_resp/menu_resp.cc
   src/app/interface/interface_resp/modif_mdp.cc
+  src/app/interface/interface_resp/reprise.cc
   src/app/interface/interface_resp/saisie_masquee.cc
   src/app/interface/interface_resp/saisie_resp.cc
   src/app/interface/interface_resp/session_resp.cc

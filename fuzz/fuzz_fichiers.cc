@@ -1,23 +1,28 @@
-// Fuzz target: the article and client loaders on any bytes.
+// Fuzz target: the article and client loaders, and the reader of recovery files, on any bytes.
 //
-// Each input is written as both data files and loaded. Beyond "no crash, no undefined behaviour,
-// no hang", it checks what the loaders promise: a count between -1 and the capacity, and, for a
-// file read whole, a saved table that reloads whole to the same table and saves to the same text.
+// Each input is written as both data files and as a recovery file, and loaded. Beyond "no crash,
+// no undefined behaviour, no hang", it checks what the loaders promise: a count between -1 and the
+// capacity, and, for a file read whole, a saved table that reloads whole to the same table and
+// saves to the same text; a recovery file read whole holds no more changes than a session keeps,
+// and written again reads back to the very same changes, and writes to the same text.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/core_logic/client/fichier_clients.h"
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/fichier_articles.h"
+#include "app/core_logic/responsable/fichier_reprise.h"
 #include "dossier_fuzz.h"
 
 namespace {
@@ -105,6 +110,51 @@ void clients(Console& c, DossierDonnees& dossier, const std::uint8_t* donnees, s
   verifier(lire("donnee/client.txt") == texte);
 }
 
+// The same bits: a recovery file's reals must come back exactly.
+bool memesBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool memes(const std::vector<Changement>& a, const std::vector<Changement>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].operation != b[i].operation || a[i].cle != b[i].cle || a[i].etat != b[i].etat ||
+        !memesBits(a[i].poids, b[i].poids) || !memesBits(a[i].volume, b[i].volume) ||
+        !memesBits(a[i].prix, b[i].prix)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void reprise(DossierDonnees& dossier, const std::uint8_t* donnees, std::size_t taille) {
+  const auto nom = NomReprise::depuis("reprise-20270102-083000-000000000-1.txt");
+  verifier(nom.has_value());
+  auto lireGardes = [&](ChangementsGardes& g) {
+    LectureReprise lecture = LectureReprise::Abimee;
+    dossier.sousVerrou([&](const LectureDossier& v) {
+      int erreur = 0;
+      lecture = lireFichierReprise(v, *nom, g, erreur);
+    });
+    return lecture;
+  };
+  ecrire(nom->chemin().c_str(), donnees, taille);
+  ChangementsGardes g;
+  if (lireGardes(g) != LectureReprise::Lue) {
+    verifier(g.nombre() == 0);
+    return;
+  }
+  verifier(g.articles.size() <= CHANGEMENTS_GARDES_MAX && g.clients.size() <= CHANGEMENTS_GARDES_MAX);
+  Texte texte;
+  ecrireReprise(texte, g);
+  const std::string ecrit(texte.contenu());
+  ecrire(nom->chemin().c_str(), reinterpret_cast<const std::uint8_t*>(ecrit.data()), ecrit.size());
+  ChangementsGardes h;
+  verifier(lireGardes(h) == LectureReprise::Lue);
+  verifier(memes(g.articles, h.articles) && memes(g.clients, h.clients));
+  Texte encore;
+  ecrireReprise(encore, h);
+  verifier(encore.contenu() == ecrit);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
@@ -113,5 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   DossierDonnees dossier(c);
   articles(c, dossier, donnees, taille);
   clients(c, dossier, donnees, taille);
+  reprise(dossier, donnees, taille);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/fin_exterieure.h"
 #include "app/interface/interface_client/session_client.h"
 #include "app/interface/interface_resp/connexion.h"
 #include "app/interface/interface_resp/session_resp.h"
@@ -48,6 +49,9 @@ FinProgramme executerProgramme(Console& c, Disque& disque) {
   } catch (const FinDeSaisie&) {
     // No answer will ever come: stop where we are, keeping every data file as it was.
     return arreter(c, FinProgramme::FinDeSaisie, FIN_DE_SAISIE);
+  } catch (const ArretExterieur&) {
+    // The session has kept its work and said where, without waiting on its screen.
+    return FinProgramme::ArretExterieur;
   } catch (const EcranFerme&) {
     return arreter(c, FinProgramme::EcranFerme, ECRAN_FERME);
   } catch (...) {
@@ -57,6 +61,9 @@ FinProgramme executerProgramme(Console& c, Disque& disque) {
   return FinProgramme::Normale;
 }
 
-int statutDeSortie(FinProgramme fin) { return fin == FinProgramme::Normale ? 0 : 1; }
+int statutDeSortie(FinProgramme fin) {
+  if (fin == FinProgramme::ArretExterieur) finirCommeLeSignalNote();
+  return fin == FinProgramme::Normale ? 0 : 1;
+}
 
 }  // namespace chariot

@@ -14,6 +14,8 @@ enum class FinProgramme {
   EcranFerme,      // standard output could no longer be written: no table file written, unless the
                    // quit choice had already saved them
   ErreurImprevue,  // any other failure (out of memory, say): no table file written
+  ArretExterieur,  // a manager session ended from outside (a SIGHUP, a SIGTERM, its terminal hung
+                   // up): no table file written, its unsaved changes kept in a recovery file
 };
 
 // Runs the program on the console given, its data files on `disque`: asks for the interface and
@@ -21,7 +23,9 @@ enum class FinProgramme {
 // still holds if it can.
 FinProgramme executerProgramme(Console& c, Disque& disque = disqueReel());
 
-// The exit status of a run that ended so: 0 for a normal end, 1 otherwise.
+// The exit status of a run that ended so: 0 for a normal end, 1 otherwise. A run ended by a signal
+// (ArretExterieur) first ends as that signal would have ended it, and only a hung-up terminal
+// comes back with 1.
 [[nodiscard]] int statutDeSortie(FinProgramme fin);
 
 }  // namespace chariot

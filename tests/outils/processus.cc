@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -43,6 +44,9 @@ pid_t demarrer(const Demarrage& d) {
     return pid;
   }
   if (d.groupePropre) ::setpgid(0, 0);
+  if (!d.groupePropre && d.terminalDeSession >= 0) {
+    if (::setsid() < 0 || ::ioctl(d.terminalDeSession, TIOCSCTTY, 0) != 0) ::_exit(126);
+  }
   if (d.groupePropre && d.premierPlan >= 0) {
     // From the caller's background, as a shell does: SIGTTOU ignored for the call.
     ::signal(SIGTTOU, SIG_IGN);

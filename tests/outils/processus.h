@@ -25,6 +25,9 @@ struct Demarrage {
   // With groupePropre: a terminal whose foreground that group takes before the exec, as a shell
   // with job control starts a job (SIGTTOU back to its default); -1 for none.
   int premierPlan = -1;
+  // Without groupePropre: the run leads a session of its own, whose controlling terminal this
+  // becomes (as a program started straight by sshd or a terminal emulator); -1 for none.
+  int terminalDeSession = -1;
   std::optional<long> limiteFichiers;  // no file may grow beyond this many bytes (a full disk)
   std::optional<long> limiteDonnees;   // no more data memory than this many bytes
   bool sansPrivileges = false;         // run as nobody when the tests run as root

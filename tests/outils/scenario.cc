@@ -19,6 +19,9 @@
 //                       `out argument` and `err argument` (one varying line inside a shared piece)
 //   env NAME "..."      the program runs with the environment variable NAME set to this text;
 //                       NO_COLOR, which changes what the program prints, is unset unless given
+//   mode PATH OCTAL     the file's permission bits before the run (chmod), 0000 say
+//   sans_privileges     the program runs as nobody when the tests run as root (for whom
+//                       permissions mean nothing); every folder and file made is then open to it
 //   statut N            the exit status (0 by default)
 //   panne APPEL NOM ERREUR  the run's calls APPEL (ouvrir: the open; lire: every read of what that
 //                       open gave) on the data file NOM of donnee/ fail with the system error
@@ -74,7 +77,9 @@ struct Scenario {
   std::vector<std::string> dossiers;
   bool donnee = true;
   std::string entree;
-  std::map<std::string, std::string> environnement;         // variables set for the program
+  std::map<std::string, std::string> environnement;  // variables set for the program
+  std::map<std::string, fs::perms> modes;            // path -> permission bits before
+  bool sansPrivileges = false;
   std::vector<std::pair<std::size_t, std::string>> envois;  // merged output awaited, then bytes sent
   std::string sortie, erreur, fusion;
   int statut = 0;
@@ -268,6 +273,12 @@ void lire(const fs::path& chemin, Scenario& s, int profondeur, const std::option
       std::size_t k = reste.find_first_of(" \t");
       if (k == std::string::npos || k == 0) echec(ou + ": env NAME \"value\" expected");
       s.environnement[reste.substr(0, k)] = litteraux(reste, k, ou);
+    } else if (mot == "mode") {
+      const std::size_t k = reste.find_first_of(" \t");
+      if (k == std::string::npos || k == 0) echec(ou + ": mode PATH OCTAL expected");
+      s.modes[reste.substr(0, k)] = static_cast<fs::perms>(std::stoi(reste.substr(k + 1), nullptr, 8));
+    } else if (mot == "sans_privileges") {
+      s.sansPrivileges = true;
     } else if (mot == "statut") {
       s.statut = std::stoi(reste);
     } else if (mot == "apres") {
@@ -372,6 +383,7 @@ pid_t lancer(const std::string& programme, const fs::path& dossier, const Scenar
   }
   d.dossier = dossier;
   d.environnement = s.environnement;
+  d.sansPrivileges = s.sansPrivileges;
   d.entree = in[0];
   d.sortie = out[1];
   d.erreur = err != nullptr ? err[1] : out[1];
@@ -503,6 +515,13 @@ fs::path preparer(const Scenario& s) {
     fs::create_directories((d / chemin).parent_path());
     std::ofstream(d / chemin, std::ios::binary) << texte;
   }
+  if (s.sansPrivileges) {
+    for (const auto& e : fs::recursive_directory_iterator(d)) {
+      fs::permissions(e.path(), e.is_directory() ? fs::perms::all : fs::perms(0666));
+    }
+    fs::permissions(d, fs::perms::all);
+  }
+  for (const auto& [chemin, mode] : s.modes) fs::permissions(d / chemin, mode);
   return d;
 }
 

@@ -196,27 +196,6 @@ void verifierDossier(const std::string& cas, const fs::path& donnee) {
   }
 }
 
-// The lock a shop's script takes with `flock donnee …`: flock(LOCK_EX) on a descriptor of the folder.
-class VerrouDeScript {
- public:
-  explicit VerrouDeScript(const fs::path& dossier) : fd_(open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ < 0 || flock(fd_, LOCK_EX) != 0) {
-      std::perror("flock");
-      std::exit(2);
-    }
-  }
-  ~VerrouDeScript() { lacher(); }
-  VerrouDeScript(const VerrouDeScript&) = delete;
-  VerrouDeScript& operator=(const VerrouDeScript&) = delete;
-  void lacher() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Ending signals during a save.
 
@@ -435,7 +414,7 @@ class Terminal {
   };
 
   Terminal(const fs::path& dossier, std::string nom, std::map<std::string, std::string> environnement = {})
-      : nom_(std::move(nom)) {
+      : nom_(std::move(nom)), ecran_(bilan, nom_) {
     maitre_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (maitre_ < 0 || grantpt(maitre_) != 0 || unlockpt(maitre_) != 0) impossible("posix_openpt");
     esclave_ = open(ptsname(maitre_), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -446,6 +425,7 @@ class Terminal {
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // line ends shown as written
     if (tcsetattr(esclave_, TCSANOW, &t) != 0) impossible("tcsetattr");
     fcntl(maitre_, F_SETFL, O_NONBLOCK);
+    ecran_.suivre(maitre_);
     int versDriver[2], versShell[2];
     if (pipe2(versDriver, O_CLOEXEC) != 0 || pipe2(versShell, O_CLOEXEC) != 0) impossible("pipe");
 
@@ -514,24 +494,7 @@ class Terminal {
       bilan.echec(nom_ + " : frappe impossible");
   }
   // Waits until `texte` is on screen after what was awaited before.
-  bool attendre(const std::string& texte, double limite = 10) {
-    if (perdu_) return false;  // off its script: the rest is not awaited
-    const auto fin = horloge::now() + std::chrono::duration<double>(limite);
-    for (;;) {
-      const std::size_t trouve = ecran_.find(texte, vu_);
-      if (trouve != std::string::npos) {
-        vu_ = trouve + texte.size();
-        return true;
-      }
-      if (horloge::now() > fin) {
-        bilan.echec(nom_ + " : attendu à l'écran « " + montrer(texte) + " », vu à la fin : « " +
-                    montrer(ecran_.substr(ecran_.size() > 300 ? ecran_.size() - 300 : 0)) + " »");
-        perdu_ = true;
-        return false;
-      }
-      lireEcran(20);
-    }
-  }
+  bool attendre(const std::string& texte, double limite = 10) { return ecran_.attendre(texte, limite); }
   void repondre(const std::string& question, const std::string& reponse) {
     if (attendre(question)) taper(reponse);
   }
@@ -550,7 +513,7 @@ class Terminal {
       const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - horloge::now()).count();
       pollfd p[2] = {{rapports_, POLLIN, 0}, {maitre_, POLLIN, 0}};
       poll(p, 2, static_cast<int>(std::clamp<long long>(reste, 0, 20)));
-      lireEcran(0);
+      ecran_.lire(0);
       if (p[0].revents != 0) {
         char b[64];
         const ssize_t n = read(rapports_, b, sizeof b);
@@ -576,10 +539,7 @@ class Terminal {
     }
     return false;
   }
-  const std::string& ecran() {
-    lireEcran(0);
-    return ecran_;
-  }
+  const std::string& ecran() { return ecran_.texte(); }
   const std::string& nom() const { return nom_; }
 
  private:
@@ -593,24 +553,13 @@ class Terminal {
     std::memcpy(b + 1, &n, sizeof(int));
     if (write(fd, b, sizeof b) != static_cast<ssize_t>(sizeof b)) _exit(13);
   }
-  void lireEcran(int ms) {
-    pollfd p{maitre_, POLLIN, 0};
-    if (ms > 0) poll(&p, 1, ms);
-    char b[4096];
-    for (;;) {
-      const ssize_t n = read(maitre_, b, sizeof b);
-      if (n <= 0) break;
-      ecran_.append(b, static_cast<std::size_t>(n));
-    }
-  }
-
   std::string nom_;
   int maitre_ = -1, esclave_ = -1;
   pid_t shell_ = -1, job_ = -1;
   int rapports_ = -1, ordres_ = -1;
-  bool fini_ = false, perdu_ = false;
-  std::string ecran_, recu_;
-  std::size_t vu_ = 0;
+  bool fini_ = false;
+  EcranDeTerminal ecran_;
+  std::string recu_;
 };
 
 // Whether this machine gives pseudo-terminals (a container may not): the cases at a terminal

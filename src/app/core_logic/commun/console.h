@@ -11,6 +11,8 @@
 // Answers are read by the rules of C's formatted input (see lecteur.h). When standard input ends,
 // every read throws FinDeSaisie: the session stops where it is and saves nothing. When standard
 // output can no longer be written, the write that finds it out throws EcranFerme, to the same end.
+// A session that watches for an end from outside (surveillerLesFins) is told it instead, with
+// ArretExterieur (fin_exterieure.h), by the read or write that finds it out.
 #pragma once
 
 #include <array>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "app/core_logic/commun/couleurs.h"
+#include "app/core_logic/commun/fin_exterieure.h"
 #include "app/core_logic/commun/format.h"
 #include "app/core_logic/commun/lecteur.h"
 
@@ -85,6 +88,14 @@ class Ecran {
   bool vide() const { return taille_ == 0; }
   // From here, a failed write is noted instead of thrown, so that a save goes to its end.
   void differerFermeture() { fermetureDifferee_ = true; }
+  // From here, a write that fails with EIO means a terminal hung up (ArretExterieur), and a write
+  // interrupted by an ending signal noted stops (ArretExterieur too).
+  void surveillerLesFins() { surveille_ = true; }
+  // Whether a failed write found the terminal hung up.
+  bool raccroche() const { return raccroche_; }
+  // From here nothing is written but with one try that never waits (a paused terminal, a job in
+  // the background), or, with `rien`, nothing at all; nothing is thrown.
+  void seRetirer(bool rien);
   // Stops noting; whether a failed write was noted meanwhile (the program is to stop).
   bool cesserDeDifferer() noexcept {
     fermetureDifferee_ = false;
@@ -101,6 +112,9 @@ class Ecran {
   int fd_;
   bool fermetureSignalee_;
   bool ferme_ = false;
+  bool surveille_ = false;
+  bool raccroche_ = false;
+  bool sansAttente_ = false;
   bool fermetureDifferee_ = false;
   bool fermetureEnAttente_ = false;
   Retenue* retenue_ = nullptr;
@@ -186,6 +200,21 @@ class Console final : private Lecteur::AvantAttente {
   // The descriptor of standard input, for the password entry that hides what is typed.
   int descripteurEntree() const { return fdEntree_; }
 
+  // From here, the session is told an end from outside (ArretExterieur) by the read or write that
+  // finds it: an ending signal noted (fin_exterieure.h), before a read or during a wait; and, when
+  // standard input was a terminal at the start, that terminal hung up: a read or a write that
+  // fails with EIO, or an end of input while the terminal no longer answers. Ctrl-D, which leaves
+  // the terminal answering, stays an end of input (FinDeSaisie).
+  void surveillerLesFins();
+  // Whether standard input was a terminal at the start and no longer answers (hung up).
+  [[nodiscard]] bool terminalMuet() const;
+  // The session ends from outside: nothing more goes to standard output, and standard error gets
+  // one try that never waits, or, with `rien` (the terminal hung up), nothing.
+  void seRetirer(bool rien);
+  // A closed screen noted during a save, thrown now: ArretExterieur for a terminal hung up,
+  // EcranFerme otherwise.
+  [[noreturn]] void lancerFermeture() const;
+
  private:
   // A save unit (dossier_donnees.h) goes to its end whatever becomes of the screen meanwhile.
   friend class UniteSauvegarde;
@@ -212,11 +241,16 @@ class Console final : private Lecteur::AvantAttente {
   void avantAttente() override { vider(); }
   void afficherSansCouleurs(std::string_view format, std::initializer_list<Argument> args);
   bool verifier(Lu r) {
-    if (r == Lu::Fin) throw FinDeSaisie{};
+    if (r == Lu::Fin) finDeLEntree();
+    if (surveille_) arreterSiSignalNote();
     return r == Lu::Oui;
   }
+  // Standard input ended: why, thrown.
+  [[noreturn]] void finDeLEntree() const;
 
   int fdEntree_;
+  bool entreeTerminal_;
+  bool surveille_ = false;
   bool alertesEnRouge_ = false;
   bool sansCouleurs_;
   // At most one of the two holds bytes: each is written out before anything goes to the other.

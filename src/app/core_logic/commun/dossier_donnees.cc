@@ -5,14 +5,17 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <ctime>
 #include <exception>
 #include <string>
 
 #include "app/core_logic/commun/avis_fichiers.h"
 #include "app/core_logic/commun/console.h"
 #include "app/core_logic/commun/ecriture_atomique.h"
+#include "app/core_logic/commun/fin_exterieure.h"
 #include "app/core_logic/commun/format.h"
 
 namespace chariot {
@@ -124,8 +127,9 @@ class MinuterieAttente {
 };
 
 // Takes the lock of `fd`, waiting as long as it takes; after about a second of waiting, says so
-// once. 0, or the errno of a refusal.
-int attendreVerrou(Disque& disque, Console& c, int fd) {
+// once. 0, or the errno of a refusal. Outside a save (`interruptible`), a session ended from
+// outside stops waiting (ArretExterieur); a save waits for its lock whatever comes.
+int attendreVerrou(Disque& disque, Console& c, int fd, bool interruptible) {
   errno = 0;
   if (disque.verrouiller(fd, LOCK_EX | LOCK_NB) == 0) return 0;
   if (errno != EWOULDBLOCK && errno != EINTR) return errno != 0 ? errno : ENOLCK;
@@ -135,6 +139,7 @@ int attendreVerrou(Disque& disque, Console& c, int fd) {
     errno = 0;
     if (disque.verrouiller(fd, LOCK_EX) == 0) return 0;
     if (errno != EINTR) return errno != 0 ? errno : ENOLCK;
+    if (interruptible) arreterSiSignalNote();
     if (!dit && minuterie.ecoulee()) {
       dit = true;
       avertirAttenteVerrou(c);
@@ -171,10 +176,105 @@ class VerrouTenu {
   const LectureDossier& lecture_;
 };
 
-IssueEcriture ecrireFichier(const VerrouTenu& v, FichierDonnees f, std::string_view contenu, mode_t modeNouveau) {
-  return ecrireAtomiquement(v.disque(), v.dossier(), nomFichier(f), contenu, modeNouveau);
+IssueEcriture ecrireFichier(const VerrouTenu& v, const char* nom, std::string_view contenu, mode_t modeNouveau) {
+  return ecrireAtomiquement(v.disque(), v.dossier(), nom, contenu, modeNouveau);
+}
+
+// Removes a recovery file; 0, or the errno of the failure (one already gone is no failure).
+int supprimerFichier(const VerrouTenu& v, const char* nom) {
+  errno = 0;
+  if (v.disque().supprimer(v.dossier(), nom) == 0 || errno == ENOENT) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+// The name in the folder of the file of a save.
+const char* nomDe(const FichierASauver& f) {
+  return f.fichier() ? nomFichier(*f.fichier()) : f.reprise()->nom().c_str();
+}
+
+constexpr std::string_view PREFIXE_REPRISE = "reprise-";
+constexpr std::string_view SUFFIXE_REPRISE = ".txt";
+
+// The days from 1970-01-01 to the date given (proleptic Gregorian calendar).
+std::int64_t joursDepuis1970(std::int64_t annee, std::int64_t mois, std::int64_t jour) {
+  annee -= mois <= 2 ? 1 : 0;
+  const std::int64_t ere = (annee >= 0 ? annee : annee - 399) / 400;
+  const std::int64_t anDEre = annee - ere * 400;
+  const std::int64_t jourDAn = (153 * (mois + (mois > 2 ? -3 : 9)) + 2) / 5 + jour - 1;
+  const std::int64_t jourDEre = anDEre * 365 + anDEre / 4 - anDEre / 100 + jourDAn;
+  return ere * 146097 + jourDEre - 719468;
+}
+
+// Reads `n` decimal digits of `texte` from `i`; false when one is not a digit.
+bool chiffres(std::string_view texte, std::size_t& i, std::size_t n, std::int64_t& valeur) {
+  if (texte.size() < i + n) return false;
+  valeur = 0;
+  for (std::size_t k = 0; k < n; ++k, ++i) {
+    const char o = texte[i];
+    if (o < '0' || o > '9') return false;
+    valeur = valeur * 10 + (o - '0');
+  }
+  return true;
+}
+
+bool caractere(std::string_view texte, std::size_t& i, char attendu) {
+  if (i >= texte.size() || texte[i] != attendu) return false;
+  ++i;
+  return true;
+}
+
+// `v` written with `n` digits, zeros in front.
+void ajouterChiffres(std::string& texte, std::int64_t v, std::size_t n) {
+  std::string morceau(n, '0');
+  for (std::size_t k = n; k-- > 0; v /= 10) morceau[k] = static_cast<char>('0' + v % 10);
+  texte += morceau;
 }
 }  // namespace
+
+NomReprise::NomReprise(std::string nom, std::int64_t secondes)
+    : nom_(std::move(nom)), chemin_(std::string(NOM_DOSSIER) + "/" + nom_), secondes_(secondes) {}
+
+NomReprise NomReprise::maintenant() {
+  timespec t{};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  tm utc{};
+  ::gmtime_r(&t.tv_sec, &utc);
+  std::string nom(PREFIXE_REPRISE);
+  ajouterChiffres(nom, utc.tm_year + 1900, 4);
+  ajouterChiffres(nom, utc.tm_mon + 1, 2);
+  ajouterChiffres(nom, utc.tm_mday, 2);
+  nom += '-';
+  ajouterChiffres(nom, utc.tm_hour, 2);
+  ajouterChiffres(nom, utc.tm_min, 2);
+  ajouterChiffres(nom, utc.tm_sec, 2);
+  nom += '-';
+  ajouterChiffres(nom, t.tv_nsec, 9);
+  nom += '-';
+  nom += std::to_string(::getpid());
+  nom += SUFFIXE_REPRISE;
+  return NomReprise(std::move(nom), static_cast<std::int64_t>(t.tv_sec));
+}
+
+std::optional<NomReprise> NomReprise::depuis(std::string_view nom) {
+  if (!nom.starts_with(PREFIXE_REPRISE) || !nom.ends_with(SUFFIXE_REPRISE)) return std::nullopt;
+  std::size_t i = PREFIXE_REPRISE.size();
+  std::int64_t annee = 0, mois = 0, jour = 0, heure = 0, minute = 0, seconde = 0, nano = 0;
+  if (!chiffres(nom, i, 4, annee) || !chiffres(nom, i, 2, mois) || !chiffres(nom, i, 2, jour) ||
+      !caractere(nom, i, '-') || !chiffres(nom, i, 2, heure) || !chiffres(nom, i, 2, minute) ||
+      !chiffres(nom, i, 2, seconde) || !caractere(nom, i, '-') || !chiffres(nom, i, 9, nano) ||
+      !caractere(nom, i, '-')) {
+    return std::nullopt;
+  }
+  // The process's id: 1 to 10 digits, then the suffix and nothing else.
+  const std::size_t debutPid = i;
+  while (i < nom.size() && nom[i] >= '0' && nom[i] <= '9' && i - debutPid < 10) ++i;
+  if (i == debutPid || nom.substr(i) != SUFFIXE_REPRISE) return std::nullopt;
+  if (mois < 1 || mois > 12 || jour < 1 || jour > 31 || heure > 23 || minute > 59 || seconde > 60) return std::nullopt;
+  const std::int64_t secondes = joursDepuis1970(annee, mois, jour) * 86400 + heure * 3600 + minute * 60 + seconde;
+  return NomReprise(std::string(nom), secondes);
+}
+
+const char* FichierASauver::chemin() const { return fichier_ ? cheminFichier(*fichier_) : reprise_->chemin().c_str(); }
 
 const char* cheminFichier(FichierDonnees f) {
   switch (f) {
@@ -201,7 +301,7 @@ LectureDossier::LectureDossier(DossierDonnees& dossier, bool demarrage) : dossie
       etat_ = fd_.valide() ? EtatVerrou::Refuse : EtatVerrou::SansDossier;
       return;
     }
-    if (int refus = attendreVerrou(disque, dossier.console(), fd_.get()); refus != 0) {
+    if (int refus = attendreVerrou(disque, dossier.console(), fd_.get(), dossier.unites_ == 0); refus != 0) {
       etat_ = EtatVerrou::Refuse;
       erreur_ = refus;
       return;
@@ -284,7 +384,7 @@ void UniteSauvegarde::terminer() {
   dossier.console_.vider();
   const bool ecranFerme = dossier.unites_ == 1 && dossier.console_.cesserDeDiffererEcranFerme();
   fermer();
-  if (ecranFerme) throw EcranFerme{};
+  if (ecranFerme) dossier.console_.lancerFermeture();
 }
 
 DossierDonnees::DossierDonnees(Console& c, Disque& disque, const char* chemin)
@@ -333,8 +433,8 @@ void DossierDonnees::chargerAuDemarrage(const std::function<void(const LectureDo
 void DossierDonnees::sousVerrou(const std::function<void(const LectureDossier&)>& etape) { tenir(etape, false); }
 
 bool DossierDonnees::refuseDAvance(FichierASauver& f) {
-  const char* const chemin = cheminFichier(f.fichier());
-  if (lectureAuDemarrage_[rang(f.fichier())] != Lecture::Entiere) {
+  const char* const chemin = f.chemin();
+  if (f.fichier() && lectureAuDemarrage_[rang(*f.fichier())] != Lecture::Entiere) {
     avertirNonReecrit(console_, chemin);
   } else if (refusAuDemarrage_ != 0) {
     avertirNonEnregistreSansVerrou(console_, chemin);
@@ -346,14 +446,27 @@ bool DossierDonnees::refuseDAvance(FichierASauver& f) {
 }
 
 void DossierDonnees::sauvegarderSousVerrou(const LectureDossier& l, FichierASauver& f) {
-  const char* const chemin = cheminFichier(f.fichier());
+  const char* const chemin = f.chemin();
   if (refuseDAvance(f)) return;
   if (l.etat() == EtatVerrou::Refuse) {
     avertirNonEnregistreSansVerrou(console_, chemin);
     return;
   }
   if (!f.relire(console_, l)) {
-    avertirRelectureIncomplete(console_, chemin);
+    // A recovery file's owner tells in its own words what it found.
+    if (f.fichier()) avertirRelectureIncomplete(console_, chemin);
+    return;
+  }
+  if (f.action_ == FichierASauver::Action::Supprimer) {
+    if (l.etat() == EtatVerrou::SansDossier) {
+      f.direEchec(console_, l.erreur());
+      return;
+    }
+    if (const int erreur = supprimerFichier(VerrouTenu(l), nomDe(f)); erreur != 0) {
+      f.direEchec(console_, erreur);
+      return;
+    }
+    f.devenir_ = DevenirFichier::Enregistre;
     return;
   }
   Texte contenu;
@@ -365,7 +478,7 @@ void DossierDonnees::sauvegarderSousVerrou(const LectureDossier& l, FichierASauv
     f.direEchec(console_, l.erreur());
     return;
   }
-  const IssueEcriture e = ecrireFichier(VerrouTenu(l), f.fichier(), contenu.contenu(), f.modeNouveau());
+  const IssueEcriture e = ecrireFichier(VerrouTenu(l), nomDe(f), contenu.contenu(), f.modeNouveau());
   switch (e.ecriture) {
     case Ecriture::NonFaite:
       if (e.lien) avertirLienNonSuivi(console_, chemin);
@@ -387,11 +500,21 @@ void DossierDonnees::sauvegarderSousVerrou(const LectureDossier& l, FichierASauv
 
 void DossierDonnees::sauvegarder(std::initializer_list<FichierASauver*> fichiers,
                                  const std::function<void()>& ensuite) {
+  sauvegarderListe(fichiers, ensuite);
+}
+
+void DossierDonnees::sauvegarder(const std::vector<FichierASauver*>& fichiers, const std::function<void()>& ensuite) {
+  sauvegarderListe(fichiers, ensuite);
+}
+
+template <class Liste>
+void DossierDonnees::sauvegarderListe(const Liste& fichiers, const std::function<void()>& ensuite) {
   UniteSauvegarde unite(*this);
   bool aEcrire = false;
   for (FichierASauver* f : fichiers) {
     f->devenir_ = DevenirFichier::NonEnregistre;
-    aEcrire = aEcrire || (lectureAuDemarrage_[rang(f->fichier())] == Lecture::Entiere && refusAuDemarrage_ == 0);
+    const bool luEntier = !f->fichier() || lectureAuDemarrage_[rang(*f->fichier())] == Lecture::Entiere;
+    aEcrire = aEcrire || (luEntier && refusAuDemarrage_ == 0);
   }
   if (aEcrire) {
     // Every file under one hold of the lock: another session sees all of the save or none of it.
@@ -416,7 +539,8 @@ ssize_t FichierLu::lire(void* tampon, std::size_t n) {
   return disque_->lire(fd_.get(), tampon, n);
 }
 
-ResultatOuverture ouvrirEnLecture(const LectureDossier& l, FichierDonnees f, FichierLu& fichier) {
+namespace {
+ResultatOuverture ouvrirNomme(const LectureDossier& l, const char* nom, const char* chemin, FichierLu& fichier) {
   if (l.etat() == EtatVerrou::SansDossier) {
     return {l.erreur() == ENOENT ? Ouverture::Absente : Ouverture::Impossible, l.erreur()};
   }
@@ -425,10 +549,10 @@ ResultatOuverture ouvrirEnLecture(const LectureDossier& l, FichierDonnees f, Fic
   // Not blocking on the open: a pipe put in place of the file must not hang the session. Never
   // through a symbolic link: a link planted in the folder could show any file of the reader's.
   const int fd =
-      disque.ouvrir(AccesDossier::dossier(l), nomFichier(f), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+      disque.ouvrir(AccesDossier::dossier(l), nom, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     const int erreur = errno != 0 ? errno : EIO;
-    if (erreur == ELOOP) avertirLienNonSuivi(AccesDossier::console(l), cheminFichier(f));
+    if (erreur == ELOOP) avertirLienNonSuivi(AccesDossier::console(l), chemin);
     return {erreur == ENOENT ? Ouverture::Absente : Ouverture::Impossible, erreur};
   }
   AccesDossier::ouvrir(fichier, disque, fd);
@@ -438,6 +562,25 @@ ResultatOuverture ouvrirEnLecture(const LectureDossier& l, FichierDonnees f, Fic
   if (S_ISDIR(st.st_mode)) return {Ouverture::PasUnFichier, EISDIR};
   if (!S_ISREG(st.st_mode)) return {Ouverture::PasUnFichier, 0};
   return {Ouverture::Ouverte, 0};
+}
+}  // namespace
+
+ResultatOuverture ouvrirEnLecture(const LectureDossier& l, FichierDonnees f, FichierLu& fichier) {
+  return ouvrirNomme(l, nomFichier(f), cheminFichier(f), fichier);
+}
+
+ResultatOuverture ouvrirEnLecture(const LectureDossier& l, const NomReprise& r, FichierLu& fichier) {
+  return ouvrirNomme(l, r.nom().c_str(), r.chemin().c_str(), fichier);
+}
+
+std::vector<NomReprise> listerReprises(const LectureDossier& l) {
+  std::vector<NomReprise> noms;
+  if (l.etat() == EtatVerrou::SansDossier) return noms;
+  AccesDossier::disque(l).lister(AccesDossier::dossier(l), [&](const char* nom) {
+    if (auto r = NomReprise::depuis(nom)) noms.push_back(std::move(*r));
+  });
+  std::sort(noms.begin(), noms.end());
+  return noms;
 }
 
 }  // namespace chariot

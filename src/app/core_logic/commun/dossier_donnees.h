@@ -30,7 +30,10 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/core_logic/commun/disque.h"
 #include "app/core_logic/commun/fichiers.h"
@@ -54,6 +57,32 @@ inline constexpr std::size_t NOMBRE_FICHIERS = 3;
 
 // The path of a data file as the messages name it, relative to the working directory.
 const char* cheminFichier(FichierDonnees f);
+
+// A recovery file of the folder: the changes a manager session ended from outside kept for the
+// next login (their format is their owner's). Its name, "reprise-AAAAMMJJ-HHMMSS-NNNNNNNNN-PID.txt",
+// tells when it was made, in UTC to the nanosecond, then which process made it: names sort by time,
+// and never look like a data file or a temporary file of a save (ecriture_atomique.h).
+class NomReprise {
+ public:
+  // The name of a new one: now, by this process.
+  [[nodiscard]] static NomReprise maintenant();
+  // `nom` when it is the name of a recovery file; none otherwise.
+  [[nodiscard]] static std::optional<NomReprise> depuis(std::string_view nom);
+
+  const std::string& nom() const { return nom_; }
+  // "donnee/<nom>", as the messages name it.
+  const std::string& chemin() const { return chemin_; }
+  // When it was made: seconds since 1970-01-01 00:00 UTC.
+  std::int64_t secondes() const { return secondes_; }
+  // Older first.
+  bool operator<(const NomReprise& autre) const { return nom_ < autre.nom_; }
+
+ private:
+  NomReprise(std::string nom, std::int64_t secondes);
+  std::string nom_;
+  std::string chemin_;
+  std::int64_t secondes_ = 0;
+};
 
 // How one step of a session reaches the folder.
 enum class EtatVerrou {
@@ -106,14 +135,26 @@ enum class DevenirFichier {
 // One file of a save, as the owner of its format gives it to DossierDonnees::sauvegarder.
 class FichierASauver {
  public:
-  // A new file gets `modeNouveau` less the umask.
+  // A data file; a new file gets `modeNouveau` less the umask.
   FichierASauver(FichierDonnees f, mode_t modeNouveau) : fichier_(f), modeNouveau_(modeNouveau) {}
+  // What a save does to a recovery file.
+  enum class Action {
+    Ecrire,     // written whole, as a data file is
+    Supprimer,  // removed, once relire() has read it (nothing is written)
+  };
+  FichierASauver(NomReprise reprise, mode_t modeNouveau, Action action)
+      : reprise_(std::move(reprise)), action_(action), modeNouveau_(modeNouveau) {}
   FichierASauver(const FichierASauver&) = delete;
   FichierASauver& operator=(const FichierASauver&) = delete;
 
-  FichierDonnees fichier() const { return fichier_; }
+  // A data file's; none for a recovery file.
+  std::optional<FichierDonnees> fichier() const { return fichier_; }
+  const std::optional<NomReprise>& reprise() const { return reprise_; }
   mode_t modeNouveau() const { return modeNouveau_; }
-  // After the save: what became of the file; whether it holds the new contents.
+  // The path as the messages name it.
+  const char* chemin() const;
+  // After the save: what became of the file; whether it holds the new contents (or, removed,
+  // is gone).
   DevenirFichier devenir() const { return devenir_; }
   bool enregistre() const { return devenir_ == DevenirFichier::Enregistre; }
 
@@ -124,7 +165,8 @@ class FichierASauver {
   // Puts into `contenu` the file's new contents: what relire read with the session's changes.
   // False when nothing is to be written (the owner has told why).
   virtual bool fusionner(Console& c, Texte& contenu) = 0;
-  // Tells, in the owner's words, a write that failed with `erreur`; the file is as it was.
+  // Tells, in the owner's words, a write (or a removal) that failed with `erreur`; the file is as
+  // it was.
   virtual void direEchec(Console& c, int erreur) const = 0;
 
  protected:
@@ -132,7 +174,9 @@ class FichierASauver {
 
  private:
   friend class DossierDonnees;
-  FichierDonnees fichier_;
+  std::optional<FichierDonnees> fichier_;
+  std::optional<NomReprise> reprise_;
+  Action action_ = Action::Ecrire;
   mode_t modeNouveau_;
   DevenirFichier devenir_ = DevenirFichier::NonEnregistre;
 };
@@ -193,7 +237,8 @@ class DossierDonnees {
   // until it is let go. A lock that cannot be had now concerns this step only.
   void sousVerrou(const std::function<void(const LectureDossier&)>& etape);
 
-  // The one way a data file is written, as one save unit (within the unit already open, if any).
+  // The one way a data file is written (or a recovery file written or removed), as one save unit
+  // (within the unit already open, if any).
   // For each file, in the order given, under one hold of the lock:
   // - not written, with a message of its own: a file not read whole at the start-up load; any
   //   file when the lock cannot be had now, or could not at the start-up load; a file that
@@ -206,7 +251,11 @@ class DossierDonnees {
   //   possibly damaged.
   // Then, the lock let go, `ensuite` (the caller's texts that follow the save: it may read each
   // file's enregistre()), and everything said is out before a held signal takes its effect.
+  // A recovery file is refused only when the lock cannot be had, now or at the start-up load.
   void sauvegarder(std::initializer_list<FichierASauver*> fichiers, const std::function<void()>& ensuite = {});
+  void sauvegarder(const std::vector<FichierASauver*>& fichiers, const std::function<void()>& ensuite = {});
+  // Whether the lock could not be had at the start-up load: nothing of this run is written.
+  bool refuseAuDemarrage() const { return refusAuDemarrage_ != 0; }
 
   // Opens a save unit that spans several steps (a save, what the session tells of it, a later
   // save), to be ended by its terminer().
@@ -221,6 +270,8 @@ class DossierDonnees {
   friend class LectureDossier;
   friend struct AccesDossier;
   void tenir(const std::function<void(const LectureDossier&)>& etape, bool demarrage);
+  template <class Liste>
+  void sauvegarderListe(const Liste& fichiers, const std::function<void()>& ensuite);
   // Tells and returns true when `f` may not be written whatever the lock: not read whole at the
   // start-up load, or the lock refused then.
   bool refuseDAvance(FichierASauver& f);
@@ -262,5 +313,10 @@ struct ResultatOuverture {
 
 // Opens `f` for reading in the folder `l` reaches; never waits on a pipe in its place.
 [[nodiscard]] ResultatOuverture ouvrirEnLecture(const LectureDossier& l, FichierDonnees f, FichierLu& fichier);
+// The same for a recovery file.
+[[nodiscard]] ResultatOuverture ouvrirEnLecture(const LectureDossier& l, const NomReprise& r, FichierLu& fichier);
+
+// The recovery files of the folder `l` reaches, oldest first; none when it cannot be listed.
+[[nodiscard]] std::vector<NomReprise> listerReprises(const LectureDossier& l);
 
 }  // namespace chariot

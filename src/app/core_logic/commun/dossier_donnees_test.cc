@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -430,6 +431,51 @@ TEST_F(DossierDonnees, LimiteDeTailleEchoueSansTuer) {
   ASSERT_TRUE(WIFEXITED(statut)) << "killed by signal " << WTERMSIG(statut);
   EXPECT_EQ(WEXITSTATUS(statut), EFBIG);
   EXPECT_EQ(lire("donnee/client.txt"), "1 2.00 0\n");
+}
+
+// The names of recovery files: a new one reads back with its time, names sort by time, and nothing
+// but such a name is taken for one (the data files, the temporary files of a save, near misses).
+TEST_F(DossierDonnees, NomsDeReprise) {
+  const NomReprise nouveau = NomReprise::maintenant();
+  const auto relu = NomReprise::depuis(nouveau.nom());
+  ASSERT_TRUE(relu.has_value()) << nouveau.nom();
+  EXPECT_EQ(relu->secondes(), nouveau.secondes());
+  EXPECT_EQ(nouveau.chemin(), "donnee/" + nouveau.nom());
+  EXPECT_NEAR(static_cast<double>(nouveau.secondes()), static_cast<double>(std::time(nullptr)), 5);
+
+  const auto a = NomReprise::depuis("reprise-20270102-083000-000000000-4242.txt");
+  const auto b = NomReprise::depuis("reprise-20270102-083000-000000001-1.txt");
+  const auto c = NomReprise::depuis("reprise-20280229-235960-999999999-7.txt");
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(a->secondes(), 1798878600);  // 2027-01-02 08:30:00 UTC
+  EXPECT_TRUE(*a < *b && *b < *c);
+  EXPECT_EQ(c->secondes(), 1835481600);  // 2028-02-29 23:59:60, a leap second: 2028-03-01 00:00:00
+
+  for (const char* nom :
+       {"articles.txt", "client.txt", "mdp.txt", ".reprise-20270102-083000-000000000-4242.txt",
+        ".reprise-20270102-083000-000000000-4242.txt.chariot-AbC123",
+        "reprise-20270102-083000-000000000-4242.txt.chariot-AbC123", "reprise-20270102-083000-000000000-.txt",
+        "reprise-20270102-083000-00000000-1.txt", "reprise-20271302-083000-000000000-1.txt",
+        "reprise-20270102-243000-000000000-1.txt", "reprise-20270102-083000-000000000-12345678901.txt",
+        "reprise-20270102-083000-000000000-1.txt/", "reprise-2027O102-083000-000000000-1.txt"}) {
+    EXPECT_FALSE(NomReprise::depuis(nom).has_value()) << nom;
+  }
+}
+
+// The recovery files of the folder are listed oldest first, and nothing else is.
+TEST_F(DossierDonnees, ReprisesListeesDansLOrdre) {
+  for (const char* nom : {"reprise-20270102-170000-000000000-77.txt", "reprise-20270102-083000-000000000-4242.txt",
+                          "articles.txt", ".reprise-20270102-083000-000000000-9.txt.chariot-AbC123"}) {
+    std::ofstream(std::string("donnee/") + nom) << "x";
+  }
+  Console c(-1, ecran_, ecran_);
+  Donnees dossier(c);
+  std::vector<std::string> noms;
+  dossier.sousVerrou([&](const LectureDossier& l) {
+    for (const NomReprise& r : listerReprises(l)) noms.push_back(r.nom());
+  });
+  EXPECT_EQ(noms, (std::vector<std::string>{"reprise-20270102-083000-000000000-4242.txt",
+                                            "reprise-20270102-170000-000000000-77.txt"}));
 }
 
 }  // namespace

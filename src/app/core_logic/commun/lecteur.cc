@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "app/core_logic/commun/conversion_reel.h"
+#include "app/core_logic/commun/fin_exterieure.h"
 
 namespace chariot {
 
@@ -30,10 +31,23 @@ bool estChiffre(int c) { return c >= '0' && c <= '9'; }
 
 bool Lecteur::remplir() {
   if (termine_) return false;
+  // A session ended from outside shows nothing more before it stops.
+  if (surveille_ && source_ == nullptr && signalNote() != 0) {
+    interrompu_ = true;
+    termine_ = true;
+    return false;
+  }
   if (avant_ != nullptr) avant_->avantAttente();
   debut_ = 0;
   fin_ = 0;
   for (;;) {
+    // A session ended from outside stops at its next wait: the read waits only once nothing
+    // noted can slip in before it.
+    if (surveille_ && source_ == nullptr && !attendrePret(fd_, POLLIN)) {
+      interrompu_ = true;
+      termine_ = true;
+      return false;
+    }
     ssize_t n = source_ != nullptr ? source_->lire(tampon_.data(), tampon_.size())
                                    : ::read(fd_, tampon_.data(), tampon_.size());
     if (n > 0) {
@@ -43,8 +57,14 @@ bool Lecteur::remplir() {
     if (n < 0 && errno == EINTR) continue;
     // An input left non-blocking (by the shell, by another program on the same terminal) has
     // nothing yet: that is no end, the answer is still to come.
-    if (n < 0 && source_ == nullptr && (errno == EAGAIN || errno == EWOULDBLOCK) && attendreLisible(fd_)) continue;
-    if (n < 0) erreur_ = true;
+    if (n < 0 && source_ == nullptr && (errno == EAGAIN || errno == EWOULDBLOCK) &&
+        (surveille_ || attendreLisible(fd_))) {
+      continue;  // watched, the wait comes with the next turn
+    }
+    if (n < 0) {
+      erreur_ = true;
+      errno_ = errno;
+    }
     termine_ = true;
     return false;
   }

@@ -66,8 +66,15 @@ class Lecteur {
   Lu lireMot(std::string& mot, std::size_t garder = std::string::npos);
   // Drops bytes up to and including the next line end; Fin when the stream ends first.
   Lu ignorerLigne();
-  // True when reading failed (a directory, an I/O error) rather than coming to a normal end.
+  // True when reading failed (a directory, an I/O error) rather than coming to a normal end;
+  // erreurDeLecture() is then the failure's errno.
   bool enErreur() const { return erreur_; }
+  int erreurDeLecture() const { return errno_; }
+  // From here, each wait for bytes of the descriptor first looks at the note of an ending signal
+  // (fin_exterieure.h): a signal noted before or during the wait ends the stream, interrompu()
+  // telling so.
+  void surveillerLesFins() { surveille_ = true; }
+  bool interrompu() const { return interrompu_; }
   // True when bytes are already held, so that the next read will not wait.
   bool aDuTexte() const { return debut_ < fin_; }
 
@@ -87,6 +94,9 @@ class Lecteur {
   AvantAttente* avant_ = nullptr;
   bool termine_ = false;
   bool erreur_ = false;
+  bool surveille_ = false;
+  bool interrompu_ = false;
+  int errno_ = 0;
   std::size_t debut_ = 0;
   std::size_t fin_ = 0;
   // Left uninitialised: only the bytes read are ever touched.

@@ -1,5 +1,6 @@
 #include "app/core_logic/responsable/journal_resp.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "app/core_logic/client/recherche.h"
@@ -98,6 +99,11 @@ Application JournalTable::noterEtAppliquerEtatCarte(std::int32_t numero, std::in
   return r;
 }
 
+std::size_t JournalTable::nombre() const {
+  return static_cast<std::size_t>(
+      std::count(vivants_.begin(), vivants_.begin() + static_cast<std::ptrdiff_t>(n_), true));
+}
+
 std::size_t JournalTable::dernier(std::int32_t cle) const {
   for (std::size_t i = n_; i-- > 0;) {
     if (entrees_[i].cle == cle && vivants_[i]) return i;
@@ -157,67 +163,74 @@ void JournalTable::ajouter(const Changement& ch) {
 }
 
 namespace {
-// Replays every change of `journal` with `appliquer`, naming with `avis` those that no longer apply.
-template <class Appliquer, class Avis>
-void rejouer(const JournalTable& journal, Appliquer appliquerIci, Avis avis) {
-  journal.pourChaque([&](const Changement& ch) {
-    const Application r = appliquerIci(ch);
-    if (r != Application::Appliquee) avis(ch, r);
-  });
+// Names an article change that no longer applies to the table as the file holds it now.
+void direArticleNonApplique(Console& c, const Changement& ch, Application r) {
+  switch (ch.operation) {
+    case Operation::Ajout:
+      if (r == Application::TablePleine) {
+        c.alerter("Ajout de l'article %d non enregistré : le tableau des articles est plein.", ch.cle);
+      } else {
+        c.alerter("Ajout de l'article %d non enregistré : une autre session a ajouté cette référence entre-temps.",
+                  ch.cle);
+      }
+      break;
+    case Operation::Modification:
+      c.alerter("Modification de l'article %d non enregistrée : une autre session l'a supprimé entre-temps.", ch.cle);
+      break;
+    case Operation::Suppression:
+      c.alerter("Suppression de l'article %d non enregistrée : une autre session l'a déjà supprimé.", ch.cle);
+      break;
+  }
+}
+
+void direClientNonApplique(Console& c, const Changement& ch, Application r) {
+  switch (ch.operation) {
+    case Operation::Ajout:
+      if (r == Application::TablePleine) {
+        c.alerter("Ajout du client %d non enregistré : le tableau des clients est plein.", ch.cle);
+      } else {
+        c.alerter("Ajout du client %d non enregistré : une autre session a ajouté ce client entre-temps.", ch.cle);
+      }
+      break;
+    case Operation::Modification:
+      c.alerter(
+          "Changement d'état de la carte du client %d non enregistré : une autre session a supprimé ce client "
+          "entre-temps.",
+          ch.cle);
+      break;
+    case Operation::Suppression:
+      c.alerter("Suppression du client %d non enregistrée : une autre session l'a déjà supprimé.", ch.cle);
+      break;
+  }
 }
 }  // namespace
 
 void rejouerArticles(Console& c, const JournalTable& journal, TableArticles& a) {
-  rejouer(
-      journal,
-      [&](const Changement& ch) { return appliquer(ch, a.ref, a.poids, a.volume, a.prix, a.nbArticles, CAPACITE); },
-      [&](const Changement& ch, Application r) {
-        switch (ch.operation) {
-          case Operation::Ajout:
-            if (r == Application::TablePleine) {
-              c.alerter("Ajout de l'article %d non enregistré : le tableau des articles est plein.", ch.cle);
-            } else {
-              c.alerter(
-                  "Ajout de l'article %d non enregistré : une autre session a ajouté cette référence entre-temps.",
-                  ch.cle);
-            }
-            break;
-          case Operation::Modification:
-            c.alerter("Modification de l'article %d non enregistrée : une autre session l'a supprimé entre-temps.",
-                      ch.cle);
-            break;
-          case Operation::Suppression:
-            c.alerter("Suppression de l'article %d non enregistrée : une autre session l'a déjà supprimé.", ch.cle);
-            break;
-        }
-      });
+  journal.pourChaque([&](const Changement& ch) {
+    const Application r = appliquer(ch, a.ref, a.poids, a.volume, a.prix, a.nbArticles, CAPACITE);
+    if (r != Application::Appliquee) direArticleNonApplique(c, ch, r);
+  });
 }
 
 void rejouerClients(Console& c, const JournalTable& journal, TableClients& cl) {
-  rejouer(
-      journal,
-      [&](const Changement& ch) { return appliquer(ch, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE); },
-      [&](const Changement& ch, Application r) {
-        switch (ch.operation) {
-          case Operation::Ajout:
-            if (r == Application::TablePleine) {
-              c.alerter("Ajout du client %d non enregistré : le tableau des clients est plein.", ch.cle);
-            } else {
-              c.alerter("Ajout du client %d non enregistré : une autre session a ajouté ce client entre-temps.",
-                        ch.cle);
-            }
-            break;
-          case Operation::Modification:
-            c.alerter(
-                "Changement d'état de la carte du client %d non enregistré : une autre session a supprimé ce client "
-                "entre-temps.",
-                ch.cle);
-            break;
-          case Operation::Suppression:
-            c.alerter("Suppression du client %d non enregistrée : une autre session l'a déjà supprimé.", ch.cle);
-            break;
-        }
-      });
+  journal.pourChaque([&](const Changement& ch) {
+    const Application r = appliquer(ch, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE);
+    if (r != Application::Appliquee) direClientNonApplique(c, ch, r);
+  });
+}
+
+void reprendreArticles(Console& c, std::span<const Changement> changements, JournalTable& journal, TableArticles& a) {
+  for (const Changement& ch : changements) {
+    const Application r = journal.noterEtAppliquer(ch, a.ref, a.poids, a.volume, a.prix, a.nbArticles, CAPACITE);
+    if (r != Application::Appliquee) direArticleNonApplique(c, ch, r);
+  }
+}
+
+void reprendreClients(Console& c, std::span<const Changement> changements, JournalTable& journal, TableClients& cl) {
+  for (const Changement& ch : changements) {
+    const Application r = journal.noterEtAppliquer(ch, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE);
+    if (r != Application::Appliquee) direClientNonApplique(c, ch, r);
+  }
 }
 
 }  // namespace chariot

@@ -90,6 +90,11 @@ class JournalTable {
                                                       std::span<const std::int32_t> numClient,
                                                       std::span<std::int32_t> etats, std::int32_t nbClients);
 
+  // The changes still to apply: how many; none; forget them all (once saved).
+  std::size_t nombre() const;
+  bool vide() const { return nombre() == 0; }
+  void vider() { n_ = 0; }
+
   // Calls `f(const Changement&)` for each change still to apply, in order.
   template <class F>
   void pourChaque(F f) const {
@@ -126,5 +131,12 @@ void rejouerArticles(Console& c, const JournalTable& journal, TableArticles& a);
 
 // The same for the client changes.
 void rejouerClients(Console& c, const JournalTable& journal, TableClients& cl);
+
+// Applies, in order, changes kept by an earlier session to the session's article table through
+// its journal (noterEtAppliquer), so that they become the session's own; a change that no longer
+// applies is skipped and named as at the save.
+void reprendreArticles(Console& c, std::span<const Changement> changements, JournalTable& journal, TableArticles& a);
+// The same for the client changes.
+void reprendreClients(Console& c, std::span<const Changement> changements, JournalTable& journal, TableClients& cl);
 
 }  // namespace chariot

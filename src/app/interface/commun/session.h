@@ -1,6 +1,8 @@
 // What both sessions do the same way: open with the same greeting, load the same two tables.
 #pragma once
 
+#include <functional>
+
 #include "app/core_logic/commun/dossier_donnees.h"
 #include "app/core_logic/commun/tables.h"
 
@@ -15,6 +17,8 @@ void affiche_bonjour(Console& c);
 // start-up load (DossierDonnees::chargerAuDemarrage): a file that cannot be opened leaves its table
 // empty, and one not read whole is never written back by this run; a lock that cannot be had is
 // told first, and nothing of this run is written.
-void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl);
+// `aussi` runs in the same hold, after both loads.
+void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl,
+                   const std::function<void(const LectureDossier&)>& aussi = {});
 
 }  // namespace chariot

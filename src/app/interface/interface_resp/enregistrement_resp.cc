@@ -7,8 +7,7 @@
 
 namespace chariot {
 
-void enregistrerTablesResp(Console& c, DossierDonnees& dossier, const JournalTable& articles,
-                           const JournalTable& clients) {
+void enregistrerTablesResp(Console& c, DossierDonnees& dossier, JournalTable& articles, JournalTable& clients) {
   SauvegardeArticles fichierArticles([&](Console& console, TableArticles& a) {
     rejouerArticles(console, articles, a);
     return true;
@@ -20,6 +19,9 @@ void enregistrerTablesResp(Console& c, DossierDonnees& dossier, const JournalTab
   dossier.sauvegarder({&fichierArticles, &fichierClients}, [&] {
     if (fichierArticles.enregistre()) c.afficher("Sauvegarde des articles effectuée.\n");
     if (fichierClients.enregistre()) c.afficher("Sauvegarde des clients effectuée.\n");
+    // What a file now holds is no longer the session's to keep.
+    if (fichierArticles.enregistre()) articles.vider();
+    if (fichierClients.enregistre()) clients.vider();
   });
 }
 

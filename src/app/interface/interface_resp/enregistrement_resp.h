@@ -11,8 +11,7 @@ class Console;
 // Saves both tables as one save (DossierDonnees::sauvegarder): each file is read again and the
 // session's changes applied to it (rejouerArticles, rejouerClients) before it is written back;
 // then "Sauvegarde des articles effectuée.\n" and "Sauvegarde des clients effectuée.\n", each only
-// for a file written.
-void enregistrerTablesResp(Console& c, DossierDonnees& dossier, const JournalTable& articles,
-                           const JournalTable& clients);
+// for a file written, whose journal is then emptied (what is left is still unsaved).
+void enregistrerTablesResp(Console& c, DossierDonnees& dossier, JournalTable& articles, JournalTable& clients);
 
 }  // namespace chariot

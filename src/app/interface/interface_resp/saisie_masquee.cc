@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/fin_exterieure.h"
 #include "app/core_logic/commun/lecteur.h"
 
 namespace chariot {
@@ -94,7 +95,11 @@ class EchoCoupe {
   ~EchoCoupe() {
     if (fd_ < 0) return;
     Bloques bloques;
-    ::tcsetattr(fd_, TCSANOW, &reglagesAvant);
+    // As the handlers do: only from the foreground (a session ended from outside may be a job in
+    // the background by now, which setting the terminal would stop).
+    if (const pid_t devant = ::tcgetpgrp(fd_); devant < 0 || devant == ::getpgrp()) {
+      ::tcsetattr(fd_, TCSANOW, &reglagesAvant);
+    }
     fdMasque = -1;
     for (std::size_t i = 0; i < std::size(SIGNAUX); ++i) ::sigaction(SIGNAUX[i], &anciennes_[i], nullptr);
     for (std::size_t i = 0; i < std::size(SIGNAUX_ARRET); ++i) {
@@ -134,9 +139,13 @@ class EchoCoupe {
     for (int s : SIGNAUX) sigaddset(&action.sa_mask, s);
     for (int s : SIGNAUX_ARRET) sigaddset(&action.sa_mask, s);
     for (std::size_t i = 0; i < N; ++i) {
+      // A signal the manager session notes (fin_exterieure.h) keeps its handler: the read it
+      // interrupts ends the entry, this scope puts the settings back, and the session keeps its
+      // work.
+      const bool note = estNote(signaux[i]);
       ::sigaction(signaux[i], nullptr, &anciennes[i]);
       const bool ignore = (anciennes[i].sa_flags & SA_SIGINFO) == 0 && anciennes[i].sa_handler == SIG_IGN;
-      if (!ignore) ::sigaction(signaux[i], &action, nullptr);
+      if (!ignore && !note) ::sigaction(signaux[i], &action, nullptr);
     }
   }
 

@@ -4,7 +4,9 @@
 // password typed stays off the screen; the line end that Enter types is still echoed, so the screen
 // goes on on a new line as after any other answer. The terminal's settings are put back on every
 // way out: the word read, the end of input (FinDeSaisie), and an interruption signal (Ctrl-C,
-// SIGTERM...), whose handler puts them back before the signal ends the program as it would have.
+// SIGTERM...), whose handler puts them back before the signal ends the program as it would have;
+// a SIGHUP or SIGTERM that the manager session notes (fin_exterieure.h) ends the read instead, and
+// the settings go back as the entry is left.
 // A stop (Ctrl-Z) puts them back too while the program is stopped; once it is continued in the
 // foreground, the entry is hidden again. Only the foreground group sets the terminal: a stopped
 // job that is killed (`kill %1`: SIGTERM, then SIGCONT) ends at once and leaves the shell's

@@ -1,6 +1,7 @@
 #include "app/interface/interface_resp/session_resp.h"
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/fin_exterieure.h"
 #include "app/core_logic/commun/tables.h"
 #include "app/core_logic/responsable/operations_articles.h"
 #include "app/core_logic/responsable/operations_clients.h"
@@ -11,17 +12,15 @@
 #include "app/interface/interface_resp/liste_articles.h"
 #include "app/interface/interface_resp/menu_resp.h"
 #include "app/interface/interface_resp/modif_mdp.h"
+#include "app/interface/interface_resp/reprise.h"
 
 namespace chariot {
 
-void global_resp(Console& c, DossierDonnees& dossier) {
-  TableArticles a;
-  TableClients cl;
-  chargerTables(c, dossier, a, cl);
-  // What the session changes, to be applied again at the save to the files as they are then.
-  JournalTable journalArticles;
-  JournalTable journalClients;
+namespace {
 
+// The menu loop, until choice 12 has saved.
+void menuSession(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl, JournalTable& journalArticles,
+                 JournalTable& journalClients) {
   // The new article's starting values, zero at every addition.
   const std::int32_t refNouveau = 0;
   const float poidsNouveau = 0, volumeNouveau = 0, prixNouveau = 0;
@@ -66,14 +65,42 @@ void global_resp(Console& c, DossierDonnees& dossier) {
         break;
       case 11:
         affichModifMDP(c, dossier);
+        // A signal held by the password's save ends the session right after it.
+        arreterSiSignalNote();
         break;
       case 12:
         // A file not read whole keeps its unread rows: it is not written back, and a confirmation
         // is printed only for a file actually written.
         enregistrerTablesResp(c, dossier, journalArticles, journalClients);
+        // A signal held by the save ends the session right after it, keeping what is unsaved.
+        arreterSiSignalNote();
         c.afficher("Au revoir !\n");
         return;
     }
+  }
+}
+
+}  // namespace
+
+void global_resp(Console& c, DossierDonnees& dossier) {
+  // A closed window, a dropped line or a SIGTERM now ends the session keeping its work.
+  const NoteDesFins fins;
+  c.surveillerLesFins();
+  TableArticles a;
+  TableClients cl;
+  // What the session changes, to be applied again at the save to the files as they are then.
+  JournalTable journalArticles;
+  JournalTable journalClients;
+  try {
+    // The recovery files looked for in the hold of the load: seen with the same tables.
+    std::vector<RepriseTrouvee> reprises;
+    chargerTables(c, dossier, a, cl, [&](const LectureDossier& l) { reprises = trouverReprises(c, l); });
+    proposerReprises(c, dossier, reprises, a, cl, journalArticles, journalClients);
+    menuSession(c, dossier, a, cl, journalArticles, journalClients);
+  } catch (const ArretExterieur& arret) {
+    // Only finished changes are in the journals: a dialogue in progress is dropped.
+    garderChangements(c, dossier, journalArticles, journalClients, arret);
+    throw;
   }
 }
 

@@ -1,0 +1,219 @@
+#include "app/core_logic/responsable/fichier_reprise.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/format.h"
+
+namespace chariot {
+
+namespace {
+
+constexpr std::string_view ENTETE = "chariot-reprise";
+constexpr std::int32_t VERSION = 1;
+
+constexpr std::string_view AJOUT = "ajout";
+constexpr std::string_view MODIFICATION = "modification";
+constexpr std::string_view SUPPRESSION = "suppression";
+
+std::string_view motDe(Operation op) {
+  switch (op) {
+    case Operation::Ajout:
+      return AJOUT;
+    case Operation::Modification:
+      return MODIFICATION;
+    case Operation::Suppression:
+      return SUPPRESSION;
+  }
+  return SUPPRESSION;
+}
+
+// A real with the fewest digits that read back to the same float.
+void ajouterReel(Texte& t, float v) {
+  char tampon[32];
+  const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
+  t.ajouter(" ");
+  t.ajouter(std::string_view(tampon, static_cast<std::size_t>(r.ptr - tampon)));
+}
+
+// What a line of the table holds beyond its key.
+enum class Table { Articles, Clients };
+
+void ecrireTable(Texte& t, std::string_view nom, std::span<const Changement> changements, Table table) {
+  t.ecrire("%s %d\n", nom, static_cast<std::int32_t>(changements.size()));
+  for (const Changement& ch : changements) {
+    t.ecrire("%s %d", motDe(ch.operation), ch.cle);
+    if (ch.operation != Operation::Suppression) {
+      if (table == Table::Articles) {
+        ajouterReel(t, ch.poids);
+        ajouterReel(t, ch.volume);
+        ajouterReel(t, ch.prix);
+      } else {
+        // A client added then suspended in the same session is one addition with its state.
+        t.ecrire(" %d", ch.etat);
+      }
+    }
+    t.ajouter("\n");
+  }
+}
+
+std::vector<Changement> vivants(const JournalTable& journal) {
+  std::vector<Changement> v;
+  journal.pourChaque([&](const Changement& ch) { v.push_back(ch); });
+  return v;
+}
+
+bool motAttendu(Lecteur& l, std::string_view attendu) {
+  std::string mot;
+  return l.lireMot(mot, attendu.size() + 1) == Lu::Oui && mot == attendu;
+}
+
+bool lireChangement(Lecteur& l, Table table, Changement& ch) {
+  std::string mot;
+  if (l.lireMot(mot, MODIFICATION.size() + 1) != Lu::Oui) return false;
+  std::int32_t cle = 0;
+  if (l.lireEntier(cle) != Lu::Oui) return false;
+  if (mot == SUPPRESSION) {
+    ch = Changement::suppression(cle);
+    return true;
+  }
+  const bool ajout = mot == AJOUT;
+  if (!ajout && mot != MODIFICATION) return false;
+  if (table == Table::Clients) {
+    std::int32_t etat = 0;
+    if (l.lireEntier(etat) != Lu::Oui) return false;
+    if (ajout) {
+      ch = Changement::ajoutClient(cle);
+      ch.etat = etat;
+    } else {
+      ch = Changement::etatCarte(cle, etat);
+    }
+    return true;
+  }
+  float poids = 0, volume = 0, prix = 0;
+  if (l.lireReel(poids) != Lu::Oui || l.lireReel(volume) != Lu::Oui || l.lireReel(prix) != Lu::Oui) return false;
+  ch = ajout ? Changement::ajoutArticle(cle, poids, volume, prix)
+             : Changement::modificationArticle(cle, poids, volume, prix);
+  return true;
+}
+
+bool lireTable(Lecteur& l, std::string_view nom, Table table, std::vector<Changement>& changements) {
+  std::int32_t n = 0;
+  if (!motAttendu(l, nom) || l.lireEntier(n) != Lu::Oui || n < 0 || n > CHANGEMENTS_GARDES_MAX) return false;
+  changements.resize(static_cast<std::size_t>(n));
+  for (Changement& ch : changements) {
+    if (!lireChangement(l, table, ch)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ecrireReprise(Texte& t, const ChangementsGardes& g) {
+  t.ecrire("%s %d\n", ENTETE, VERSION);
+  ecrireTable(t, "articles", g.articles, Table::Articles);
+  ecrireTable(t, "clients", g.clients, Table::Clients);
+  t.ajouter("fin\n");
+}
+
+void ecrireReprise(Texte& t, const JournalTable& articles, const JournalTable& clients) {
+  ecrireReprise(t, ChangementsGardes{vivants(articles), vivants(clients)});
+}
+
+bool lireReprise(Lecteur& l, ChangementsGardes& g) {
+  std::int32_t version = 0;
+  if (!motAttendu(l, ENTETE) || l.lireEntier(version) != Lu::Oui || version != VERSION) return false;
+  if (!lireTable(l, "articles", Table::Articles, g.articles) || !lireTable(l, "clients", Table::Clients, g.clients)) {
+    return false;
+  }
+  if (!motAttendu(l, "fin")) return false;
+  // Nothing after the end: a file that goes on is not one of ours.
+  std::string reste;
+  return l.lireMot(reste, 1) == Lu::Fin && !l.enErreur();
+}
+
+LectureReprise lireFichierReprise(const LectureDossier& l, const NomReprise& r, ChangementsGardes& g, int& erreur) {
+  g = {};
+  erreur = 0;
+  FichierLu fichier;
+  const ResultatOuverture o = ouvrirEnLecture(l, r, fichier);
+  switch (o.ouverture) {
+    case Ouverture::Ouverte:
+      break;
+    case Ouverture::Absente:
+      return LectureReprise::Absente;
+    case Ouverture::Impossible:
+      erreur = o.erreur;
+      return o.erreur == EACCES || o.erreur == EPERM ? LectureReprise::Interdite : LectureReprise::Abimee;
+    case Ouverture::PasUnFichier:
+      return LectureReprise::Abimee;
+  }
+  Lecteur lecteur(fichier);
+  if (!lireReprise(lecteur, g)) {
+    g = {};
+    return LectureReprise::Abimee;
+  }
+  return LectureReprise::Lue;
+}
+
+void avertirRepriseNonProposee(Console& c, const NomReprise& r, LectureReprise lecture, int erreur) {
+  if (lecture == LectureReprise::Interdite) {
+    c.alerter(
+        "Le fichier de reprise %s ne peut pas être lu par ce compte (%s) : il n'est pas proposé et reste tel quel.",
+        r.chemin(), std::strerror(erreur));
+  } else {
+    c.alerter("Le fichier de reprise %s est abîmé ou illisible : il n'est pas proposé et reste tel quel.", r.chemin());
+  }
+}
+
+SauvegardeReprise::SauvegardeReprise(NomReprise nom, const JournalTable& articles, const JournalTable& clients)
+    : FichierASauver(std::move(nom), 0666, Action::Ecrire), articles_(articles), clients_(clients) {}
+
+bool SauvegardeReprise::fusionner(Console&, Texte& contenu) {
+  ecrireReprise(contenu, articles_, clients_);
+  return true;
+}
+
+void SauvegardeReprise::direEchec(Console& c, int erreur) const {
+  c.alerter("Le fichier de reprise %s n'a pas pu être écrit (%s).", chemin(), std::strerror(erreur));
+}
+
+PriseReprise::PriseReprise(NomReprise nom) : FichierASauver(std::move(nom), 0666, Action::Supprimer) {}
+
+bool PriseReprise::relire(Console& c, const LectureDossier& l) {
+  int erreur = 0;
+  const LectureReprise lecture = lireFichierReprise(l, *reprise(), changements_, erreur);
+  switch (lecture) {
+    case LectureReprise::Lue:
+      return true;
+    case LectureReprise::Absente:
+      c.alerter("Le fichier de reprise %s a été repris ou supprimé entre-temps par une autre session.", chemin());
+      return false;
+    case LectureReprise::Interdite:
+    case LectureReprise::Abimee:
+      avertirRepriseNonProposee(c, *reprise(), lecture, erreur);
+      return false;
+  }
+  return false;
+}
+
+bool PriseReprise::fusionner(Console&, Texte&) { return true; }
+
+void PriseReprise::direEchec(Console& c, int erreur) const {
+  c.alerter("Le fichier de reprise %s n'a pas pu être retiré (%s) : ses changements ne sont pas repris.", chemin(),
+            std::strerror(erreur));
+}
+
+SuppressionReprise::SuppressionReprise(NomReprise nom) : FichierASauver(std::move(nom), 0666, Action::Supprimer) {}
+
+bool SuppressionReprise::fusionner(Console&, Texte&) { return true; }
+
+void SuppressionReprise::direEchec(Console& c, int erreur) const {
+  c.alerter("Le fichier de reprise %s n'a pas pu être retiré (%s).", chemin(), std::strerror(erreur));
+}
+
+}  // namespace chariot

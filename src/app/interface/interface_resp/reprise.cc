@@ -1,0 +1,103 @@
+#include "app/interface/interface_resp/reprise.h"
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core_logic/commun/console.h"
+#include "app/core_logic/responsable/fichier_reprise.h"
+#include "app/interface/interface_resp/saisie_resp.h"
+
+namespace chariot {
+
+namespace {
+
+// "03/01/2027 à 10:45:12", in the local time of the shop.
+std::string texteDate(std::int64_t secondes) {
+  const auto t = static_cast<std::time_t>(secondes);
+  std::tm local{};
+  if (::localtime_r(&t, &local) == nullptr) return "?";
+  auto deux = [](int v) {
+    return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
+  };
+  return deux(local.tm_mday) + "/" + deux(local.tm_mon + 1) + "/" + std::to_string(local.tm_year + 1900) + " à " +
+         deux(local.tm_hour) + ":" + deux(local.tm_min) + ":" + deux(local.tm_sec);
+}
+
+}  // namespace
+
+std::vector<RepriseTrouvee> trouverReprises(Console& c, const LectureDossier& l) {
+  std::vector<RepriseTrouvee> trouvees;
+  if (l.etat() != EtatVerrou::Tenu) return trouvees;
+  for (NomReprise& nom : listerReprises(l)) {
+    ChangementsGardes g;
+    int erreur = 0;
+    const LectureReprise lecture = lireFichierReprise(l, nom, g, erreur);
+    if (lecture == LectureReprise::Lue) {
+      trouvees.push_back({std::move(nom), g.nombre()});
+    } else if (lecture != LectureReprise::Absente) {
+      avertirRepriseNonProposee(c, nom, lecture, erreur);
+    }
+  }
+  return trouvees;
+}
+
+void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<RepriseTrouvee>& offertes,
+                      TableArticles& a, TableClients& cl, JournalTable& articles, JournalTable& clients) {
+  if (offertes.empty()) return;
+
+  c.afficher("\t /!/ Des changements non enregistrés de sessions interrompues ont été conservés : /!/\n");
+  for (const RepriseTrouvee& o : offertes) {
+    const auto n = static_cast<std::int32_t>(o.changements);
+    c.afficher("\t - le %s : %d %s\n", texteDate(o.nom.secondes()), n, n > 1 ? "changements" : "changement");
+  }
+  c.afficher("\t Voulez-vous les reprendre ? ( Oui = 0 / Non = 1 )\n");
+  const bool reprendre = lireOuiNon(c, "/!/ Entrez une valeur valide /!/") == OUI;
+
+  if (reprendre) {
+    std::vector<std::unique_ptr<PriseReprise>> prises;
+    std::vector<FichierASauver*> parties;
+    for (const RepriseTrouvee& o : offertes) {
+      prises.push_back(std::make_unique<PriseReprise>(o.nom));
+      parties.push_back(prises.back().get());
+    }
+    dossier.sauvegarder(parties, [&] {
+      // Only what was read again and removed under the lock is taken: no file is taken twice.
+      for (const auto& p : prises) {
+        if (!p->enregistre()) continue;
+        reprendreArticles(c, p->changements().articles, articles, a);
+        reprendreClients(c, p->changements().clients, clients, cl);
+      }
+      c.afficher("\t Changements repris : le choix 12 les enregistrera.\n");
+    });
+    return;
+  }
+  std::vector<std::unique_ptr<SuppressionReprise>> suppressions;
+  std::vector<FichierASauver*> parties;
+  for (const RepriseTrouvee& o : offertes) {
+    suppressions.push_back(std::make_unique<SuppressionReprise>(o.nom));
+    parties.push_back(suppressions.back().get());
+  }
+  dossier.sauvegarder(parties, [&] { c.afficher("\t Changements conservés abandonnés.\n"); });
+}
+
+void garderChangements(Console& c, DossierDonnees& dossier, const JournalTable& articles, const JournalTable& clients,
+                       const ArretExterieur& arret) {
+  // Nothing more waits on the screen: a hung-up terminal gets nothing, a live one one try.
+  c.seRetirer(arret.signal == 0 || c.terminalMuet());
+  if (articles.vide() && clients.vide()) return;
+  SauvegardeReprise fichier(NomReprise::maintenant(), articles, clients);
+  dossier.sauvegarder({&fichier}, [&] {
+    if (fichier.enregistre()) {
+      c.alerter(
+          "Session interrompue : ses changements non enregistrés sont conservés dans %s ; ils seront proposés à la "
+          "prochaine connexion du responsable.",
+          fichier.chemin());
+    } else {
+      c.alerter("Session interrompue : ses changements non enregistrés n'ont pas pu être conservés.");
+    }
+  });
+}
+
+}  // namespace chariot

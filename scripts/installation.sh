@@ -366,11 +366,16 @@ else
   statut=0
   CMAKE_BUILD_PARALLEL_LEVEL=$jobs autopkgtest --summary-file="$build/autopkgtest.resume" "$changes" -- null \
     >"$build/autopkgtest.log" 2>&1 || statut=$?
-  resume=$(cat "$build/autopkgtest.resume" 2>/dev/null || true)
-  attendus_tests=$(sed -n 's/^Tests: *//p' debian/tests/control | tr ' ' '\n' | sed '/^$/d; s/$/ PASS/' | LC_ALL=C sort)
-  if [ "$statut" != 0 ] || [ "$(LC_ALL=C sort <<<"$resume" | sed 's/  */ /g')" != "$attendus_tests" ]; then
+  resume=$(sed 's/  */ /g' "$build/autopkgtest.resume" 2>/dev/null || true)
+  # Every test named in debian/tests/control ran and passed, and no line of the summary is
+  # anything but a pass (a skip, a failure, an error of the testbed).
+  manquants=""
+  for nom in $(sed -n 's/^Tests: *//p' debian/tests/control | tr ',' ' '); do
+    grep -qx "$nom PASS" <<<"$resume" || manquants="$manquants $nom"
+  done
+  if [ "$statut" != 0 ] || [ -n "$manquants" ] || [ -z "$resume" ] || grep -qv ' PASS$' <<<"$resume"; then
     tail -n 60 "$build/autopkgtest.log"
-    echec "autopkgtest: exit status $statut (0: every test passed; 2: one skipped), summary:"$'\n'"$resume"
+    echec "autopkgtest: exit status $statut (0: every test passed; 2: one skipped), not passed:$manquants, summary:"$'\n'"$resume"
   fi
   dpkg --purge chariot >/dev/null
   if dpkg-query -W -f '${Status}' chariot-dbgsym 2>/dev/null | grep -q ' installed$'; then dpkg --purge chariot-dbgsym >/dev/null; fi

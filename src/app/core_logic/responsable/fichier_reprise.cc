@@ -1,12 +1,15 @@
 #include "app/core_logic/responsable/fichier_reprise.h"
 
+#include <bit>
 #include <cerrno>
-#include <charconv>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/conversion_reel.h"
 #include "app/core_logic/commun/format.h"
 
 namespace chariot {
@@ -32,12 +35,18 @@ std::string_view motDe(Operation op) {
   return SUPPRESSION;
 }
 
-// A real with the fewest digits that read back to the same float.
+// A real with the fewest significant digits (nine at most, always enough for a float) that read
+// back to the same float. The C library's printf rather than std::to_chars, whose shortest form
+// would bring its tables and the standard library's assertions into the program.
 void ajouterReel(Texte& t, float v) {
   char tampon[32];
-  const auto r = std::to_chars(tampon, tampon + sizeof tampon, v);
+  int n = 0;
+  for (int chiffres = 1; chiffres <= 9; ++chiffres) {
+    n = std::snprintf(tampon, sizeof tampon, "%.*g", chiffres, static_cast<double>(v));
+    if (std::bit_cast<std::uint32_t>(convertirReel(tampon)) == std::bit_cast<std::uint32_t>(v)) break;
+  }
   t.ajouter(" ");
-  t.ajouter(std::string_view(tampon, static_cast<std::size_t>(r.ptr - tampon)));
+  t.ajouter(std::string_view(tampon, static_cast<std::size_t>(n)));
 }
 
 // What a line of the table holds beyond its key.

@@ -60,7 +60,15 @@ pid_t demarrer(const Demarrage& d) {
   if (!placer(d.entree, 0) || !placer(d.sortie, 1) || !placer(d.erreur, 2)) ::_exit(126);
   if (!limiter(RLIMIT_FSIZE, d.limiteFichiers) || !limiter(RLIMIT_DATA, d.limiteDonnees)) ::_exit(126);
   if (d.sansPrivileges && ::geteuid() == 0) {
+    // The program is opened before the rights are dropped and run through that descriptor: the
+    // folders that lead to it (a build tree in a private folder) need not be open to nobody.
+    const int programme = d.aLaPlace ? -1 : ::open(arguments[0], O_PATH | O_CLOEXEC);
+    if (!d.aLaPlace && programme < 0) ::_exit(127);
     if (::setgroups(0, nullptr) != 0 || ::setgid(PERSONNE) != 0 || ::setuid(PERSONNE) != 0) ::_exit(126);
+    if (programme >= 0) {
+      ::fexecve(programme, arguments.data(), environ);
+      ::_exit(127);
+    }
   }
   if (d.aLaPlace) ::_exit(d.aLaPlace());
   ::execv(arguments[0], arguments.data());

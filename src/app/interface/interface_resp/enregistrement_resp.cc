@@ -7,7 +7,7 @@
 
 namespace chariot {
 
-void enregistrerTablesResp(Console& c, DossierDonnees& dossier, JournalTable& articles, JournalTable& clients) {
+void enregistrerTablesResp(Console& c, DossierDonnees& dossier, JournalArticles& articles, JournalClients& clients) {
   SauvegardeArticles fichierArticles([&](Console& console, TableArticles& a) {
     rejouerArticles(console, articles, a);
     return true;

@@ -44,7 +44,7 @@ std::vector<RepriseTrouvee> trouverReprises(Console& c, const LectureDossier& l)
 }
 
 void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<RepriseTrouvee>& offertes,
-                      TableArticles& a, TableClients& cl, JournalTable& articles, JournalTable& clients) {
+                      TableArticles& a, TableClients& cl, JournalArticles& articles, JournalClients& clients) {
   if (offertes.empty()) return;
 
   c.afficher("\t /!/ Des changements non enregistrés de sessions interrompues ont été conservés : /!/\n");
@@ -82,8 +82,8 @@ void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<Rep
   dossier.sauvegarder(parties, [&] { c.afficher("\t Changements conservés abandonnés.\n"); });
 }
 
-void garderChangements(Console& c, DossierDonnees& dossier, const JournalTable& articles, const JournalTable& clients,
-                       const ArretExterieur& arret) {
+void garderChangements(Console& c, DossierDonnees& dossier, const JournalArticles& articles,
+                       const JournalClients& clients, const ArretExterieur& arret) {
   // Nothing more waits on the screen: a hung-up terminal gets nothing, a live one one try.
   c.seRetirer(arret.signal == 0 || c.terminalMuet());
   if (articles.vide() && clients.vide()) return;

@@ -62,8 +62,9 @@ void articles(Console& c, DossierDonnees& dossier, const std::uint8_t* donnees, 
   TableArticles a;
   Lecture lecture = Lecture::Incomplete;
   auto charger = [&](TableArticles& t) {
-    dossier.sousVerrou([&](const LectureDossier& v) {
-      t.nbArticles = chargementArticles(c, v, t.ref, t.poids, t.volume, t.prix, CAPACITE, lecture);
+    dossier.sousVerrou([&](LectureDossier& v) {
+      t.nbArticles = chargementArticles(c, v, t.ref, t.poids, t.volume, t.prix, CAPACITE);
+      lecture = v.lecture(FichierDonnees::Articles);
     });
     return t.nbArticles;
   };
@@ -90,8 +91,9 @@ void clients(Console& c, DossierDonnees& dossier, const std::uint8_t* donnees, s
   TableClients t;
   Lecture lecture = Lecture::Incomplete;
   auto charger = [&](TableClients& table) {
-    dossier.sousVerrou([&](const LectureDossier& v) {
-      table.nbClients = charger_clients(c, v, table.numClient, table.cagnotte, table.etat, CAPACITE, lecture);
+    dossier.sousVerrou([&](LectureDossier& v) {
+      table.nbClients = charger_clients(c, v, table.numClient, table.cagnotte, table.etat, CAPACITE);
+      lecture = v.lecture(FichierDonnees::Clients);
     });
     return table.nbClients;
   };

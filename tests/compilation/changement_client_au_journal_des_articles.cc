@@ -6,8 +6,7 @@
 namespace chariot {
 
 Application noterUnClientParmiLesArticles(JournalArticles& journal, TableArticles& a) {
-  return journal.noterEtAppliquer(ChangementClient::ajout(9), a.ref, a.poids, a.volume, a.prix, a.nbArticles,
-                                  CAPACITE);
+  return journal.noterEtAppliquer(ChangementClient::ajout(9), a.ref, a.poids, a.volume, a.prix, a.nbArticles, CAPACITE);
 }
 
 }  // namespace chariot

@@ -17,6 +17,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/disque.h"
+#include "app/core_logic/commun/dossier_donnees.h"
 #include "outils/dossier_de_travail.h"
 
 namespace chariot {
@@ -135,22 +138,43 @@ class DisquePanne final : public Disque {
   }
 };
 
-// The save of `chemin` ("folder/name"), through a descriptor of its folder as the data folder makes
-// it.
-IssueEcriture ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t mode,
-                                 Disque& disque = disqueReel()) {
+// The write of `chemin` ("folder/name") as the data folder makes it: under the lock of its folder,
+// taken through `disque`, with the proof of it; the folder's error when it cannot be locked.
+// `armer` runs once the lock is held, before the write.
+IssueEcriture ecrireSousVerrou(const char* chemin, std::string_view contenu, mode_t mode, Disque& disque,
+                               const std::function<void()>& armer) {
   const std::string texte = chemin;
   const std::size_t barre = texte.rfind('/');
   const std::string dossier = barre == std::string::npos ? "." : texte.substr(0, barre);
-  const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    IssueEcriture r;
-    r.erreur = errno;
-    return r;
-  }
-  const IssueEcriture r = chariot::ecrireAtomiquement(disque, fd, texte.substr(barre + 1).c_str(), contenu, mode);
-  ::close(fd);
+  const std::string nom = texte.substr(barre + 1);
+  Console c(-1, -1, -1);
+  DossierDonnees d(c, disque, dossier.c_str());
+  IssueEcriture r;
+  d.sousVerrou([&](const LectureDossier& l) {
+    armer();
+    if (const VerrouTenu* v = l.verrou()) {
+      r = remplacerFichier(*v, nom.c_str(), contenu, mode);
+    } else {
+      r.erreur = l.erreur();
+    }
+  });
   return r;
+}
+
+IssueEcriture ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t mode,
+                                 Disque& disque = disqueReel()) {
+  return ecrireSousVerrou(chemin, contenu, mode, disque, [] {});
+}
+
+// The same on a disk whose failure waits until the lock is held: the lock's own calls are not the
+// write's to fail, nor to count.
+IssueEcriture ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t mode, DisquePanne& disque) {
+  const std::optional<Appel> panne = disque.panne;
+  disque.panne.reset();
+  return ecrireSousVerrou(chemin, contenu, mode, disque, [&] {
+    disque.panne = panne;
+    disque.appels.clear();
+  });
 }
 
 class EcritureAtomique : public DossierDeTravail {

@@ -192,7 +192,7 @@ void SauvegardeReprise::direEchec(Console& c, int erreur) const {
 
 PriseReprise::PriseReprise(NomReprise nom) : FichierASauver(std::move(nom), 0666, Action::Supprimer) {}
 
-bool PriseReprise::relire(Console& c, const LectureDossier& l) {
+bool PriseReprise::relire(Console& c, LectureDossier& l) {
   int erreur = 0;
   const LectureReprise lecture = lireFichierReprise(l, *reprise(), changements_, erreur);
   switch (lecture) {

@@ -87,7 +87,7 @@ class SauvegardeReprise final : public FichierASauver {
 class PriseReprise final : public FichierASauver {
  public:
   explicit PriseReprise(NomReprise nom);
-  bool relire(Console& c, const LectureDossier& l) override;
+  bool relire(Console& c, LectureDossier& l) override;
   bool fusionner(Console& c, Texte& contenu) override;
   void direEchec(Console& c, int erreur) const override;
   const ChangementsGardes& changements() const { return changements_; }

@@ -401,8 +401,9 @@ void DossierDonnees::sauvegarderSousVerrou(LectureDossier& l, FichierASauver& f)
   }
   // Nothing is written without the proof of the lock: here, the folder could not be opened.
   const VerrouTenu* const verrou = l.verrou();
+  const int sansVerrou = l.erreur() != 0 ? l.erreur() : EIO;
   if (f.action_ == FichierASauver::Action::Supprimer) {
-    const int erreur = verrou != nullptr ? supprimerFichier(*verrou, nomDe(f)) : l.erreur();
+    const int erreur = verrou != nullptr ? supprimerFichier(*verrou, nomDe(f)) : sansVerrou;
     if (erreur != 0) {
       f.direEchec(console_, erreur);
       return;
@@ -416,7 +417,7 @@ void DossierDonnees::sauvegarderSousVerrou(LectureDossier& l, FichierASauver& f)
     return;
   }
   if (verrou == nullptr) {
-    f.direEchec(console_, l.erreur());
+    f.direEchec(console_, sansVerrou);
     return;
   }
   const IssueEcriture e = remplacerFichier(*verrou, nomDe(f), contenu.contenu(), f.modeNouveau());

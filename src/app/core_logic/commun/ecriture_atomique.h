@@ -45,10 +45,10 @@ struct IssueEcriture {
   bool dossierSynchronise = true;  // Faite: false when the folder's flush after the rename failed
 };
 
-// Writes `contenu` as the whole new contents of the file `nom` of the folder whose lock `v` holds. A symbolic
-// link is neither followed nor replaced (NonFaite, ELOOP, `lien`). An existing target keeps its
-// permission bits (and its owner when the system allows it); a new one gets `modeNouveau` less the
-// umask. NonFaite, with the errno of the first failure and the file as it was, when the target
+// Writes `contenu` as the whole new contents of the file `nom` of the folder whose lock `v`
+// holds. A symbolic link is neither followed nor replaced (NonFaite, ELOOP, `lien`). An existing
+// target keeps its permission bits (and its owner when the system allows it); a new one gets
+// `modeNouveau` less the umask. NonFaite, with the errno of the first failure and the file as it was, when the target
 // cannot be looked at (any failure of its stat but ENOENT), exists but cannot be opened for
 // writing (checked before anything is written), is not a regular file (EINVAL), the temporary file
 // cannot be made (a missing folder, a read-only file system, or a folder that refuses new files

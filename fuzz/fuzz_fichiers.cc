@@ -62,8 +62,9 @@ void articles(Console& c, DossierDonnees& dossier, const std::uint8_t* donnees, 
   TableArticles a;
   Lecture lecture = Lecture::Incomplete;
   auto charger = [&](TableArticles& t) {
-    dossier.sousVerrou([&](const LectureDossier& v) {
-      t.nbArticles = chargementArticles(c, v, t.ref, t.poids, t.volume, t.prix, CAPACITE, lecture);
+    dossier.sousVerrou([&](LectureDossier& v) {
+      t.nbArticles = chargementArticles(c, v, t.ref, t.poids, t.volume, t.prix, CAPACITE);
+      lecture = v.lecture(FichierDonnees::Articles);
     });
     return t.nbArticles;
   };
@@ -90,8 +91,9 @@ void clients(Console& c, DossierDonnees& dossier, const std::uint8_t* donnees, s
   TableClients t;
   Lecture lecture = Lecture::Incomplete;
   auto charger = [&](TableClients& table) {
-    dossier.sousVerrou([&](const LectureDossier& v) {
-      table.nbClients = charger_clients(c, v, table.numClient, table.cagnotte, table.etat, CAPACITE, lecture);
+    dossier.sousVerrou([&](LectureDossier& v) {
+      table.nbClients = charger_clients(c, v, table.numClient, table.cagnotte, table.etat, CAPACITE);
+      lecture = v.lecture(FichierDonnees::Clients);
     });
     return table.nbClients;
   };
@@ -113,14 +115,20 @@ void clients(Console& c, DossierDonnees& dossier, const std::uint8_t* donnees, s
 // The same bits: a recovery file's reals must come back exactly.
 bool memesBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool memes(const std::vector<Changement>& a, const std::vector<Changement>& b) {
+bool memes(const ChangementArticle& a, const ChangementArticle& b) {
+  return a.operation == b.operation && a.cle == b.cle && memesBits(a.poids, b.poids) && memesBits(a.volume, b.volume) &&
+         memesBits(a.prix, b.prix);
+}
+
+bool memes(const ChangementClient& a, const ChangementClient& b) {
+  return a.operation == b.operation && a.cle == b.cle && a.etat == b.etat;
+}
+
+template <class Ch>
+bool memes(const std::vector<Ch>& a, const std::vector<Ch>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].operation != b[i].operation || a[i].cle != b[i].cle || a[i].etat != b[i].etat ||
-        !memesBits(a[i].poids, b[i].poids) || !memesBits(a[i].volume, b[i].volume) ||
-        !memesBits(a[i].prix, b[i].prix)) {
-      return false;
-    }
+    if (!memes(a[i], b[i])) return false;
   }
   return true;
 }

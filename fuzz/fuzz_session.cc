@@ -71,14 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   if (finDeSaisie) verifier(articles == ARTICLES && clients == CLIENTS);
   Console c(-1, -1, -1);
   DossierDonnees dossier(c);
-  dossier.sousVerrou([&](const LectureDossier& v) {
-    Lecture lecture = Lecture::Incomplete;
+  dossier.sousVerrou([&](LectureDossier& v) {
     TableArticles a;
-    verifier(chargementArticles(c, v, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture) >= 0);
-    verifier(lecture == Lecture::Entiere);
+    verifier(chargementArticles(c, v, a.ref, a.poids, a.volume, a.prix, CAPACITE) >= 0);
+    verifier(v.lecture(FichierDonnees::Articles) == Lecture::Entiere);
     TableClients t;
-    verifier(charger_clients(c, v, t.numClient, t.cagnotte, t.etat, CAPACITE, lecture) >= 0);
-    verifier(lecture == Lecture::Entiere);
+    verifier(charger_clients(c, v, t.numClient, t.cagnotte, t.etat, CAPACITE) >= 0);
+    verifier(v.lecture(FichierDonnees::Clients) == Lecture::Entiere);
   });
   for (const auto& f : fs::directory_iterator("donnee")) {
     const std::string nom = f.path().filename().string();

@@ -14,8 +14,8 @@ namespace chariot {
 template <class F>
 auto sousVerrou(Console& c, F f, Disque& disque = disqueReel()) {
   DossierDonnees dossier(c, disque);
-  std::invoke_result_t<F, const LectureDossier&> r{};
-  dossier.sousVerrou([&](const LectureDossier& l) { r = f(l); });
+  std::invoke_result_t<F, LectureDossier&> r{};
+  dossier.sousVerrou([&](LectureDossier& l) { r = f(l); });
   return r;
 }
 

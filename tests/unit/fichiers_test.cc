@@ -38,8 +38,10 @@ TEST_F(Fichiers, ArticlesRelusArrondisADeuxDecimales) {
   TableArticles b;
   Lecture lecture = Lecture::Incomplete;
   ASSERT_EQ(sousVerrou(c,
-                       [&](const LectureDossier& v) {
-                         return chargementArticles(c, v, b.ref, b.poids, b.volume, b.prix, CAPACITE, lecture);
+                       [&](LectureDossier& v) {
+                         const std::int32_t n = chargementArticles(c, v, b.ref, b.poids, b.volume, b.prix, CAPACITE);
+                         lecture = v.lecture(FichierDonnees::Articles);
+                         return n;
                        }),
             2);
   EXPECT_EQ(lecture, Lecture::Entiere);
@@ -65,8 +67,10 @@ TEST_F(Fichiers, ClientsRelusEtTableVide) {
   TableClients u;
   Lecture lecture = Lecture::Incomplete;
   ASSERT_EQ(sousVerrou(c,
-                       [&](const LectureDossier& v) {
-                         return charger_clients(c, v, u.numClient, u.cagnotte, u.etat, CAPACITE, lecture);
+                       [&](LectureDossier& v) {
+                         const std::int32_t n = charger_clients(c, v, u.numClient, u.cagnotte, u.etat, CAPACITE);
+                         lecture = v.lecture(FichierDonnees::Clients);
+                         return n;
                        }),
             2);
   EXPECT_EQ(lecture, Lecture::Entiere);

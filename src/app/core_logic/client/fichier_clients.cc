@@ -23,11 +23,11 @@ Lu lireLigneClient(Lecteur& l, LigneClient& cl) {
 }
 }  // namespace
 
-std::int32_t charger_clients(Console& c, const LectureDossier& l, std::span<std::int32_t> numClient,
+std::int32_t charger_clients(Console& c, LectureDossier& l, std::span<std::int32_t> numClient,
                              std::span<float> cagnotte, std::span<std::int32_t> etat, std::int32_t capacite,
-                             Lecture& lecture, Avis avis) {
+                             Avis avis) {
   return chargerTable<LigneClient>(
-      c, l, FichierDonnees::Clients, capacite, lecture, lireLigneClient,
+      c, l, FichierDonnees::Clients, capacite, lireLigneClient,
       [&](std::int32_t i, const LigneClient& cl) {
         auto k = static_cast<std::size_t>(i);
         numClient[k] = cl.numClient;
@@ -37,9 +37,9 @@ std::int32_t charger_clients(Console& c, const LectureDossier& l, std::span<std:
       avis);
 }
 
-bool relireClients(Console& c, const LectureDossier& l, TableClients& cl) {
-  return relireTable(cl.nbClients, [&](Lecture& lecture, Avis avis) {
-    return charger_clients(c, l, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lecture, avis);
+bool relireClients(Console& c, LectureDossier& l, TableClients& cl) {
+  return relireTable(l, FichierDonnees::Clients, cl.nbClients, [&](Avis avis) {
+    return charger_clients(c, l, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, avis);
   });
 }
 
@@ -53,7 +53,7 @@ void sauvegarde_clients(Texte& fichier, std::span<const std::int32_t> numClient,
 SauvegardeClients::SauvegardeClients(Changements changements)
     : FichierASauver(FichierDonnees::Clients, 0666), changements_(std::move(changements)) {}
 
-bool SauvegardeClients::relire(Console& c, const LectureDossier& l) { return relireClients(c, l, table_); }
+bool SauvegardeClients::relire(Console& c, LectureDossier& l) { return relireClients(c, l, table_); }
 
 bool SauvegardeClients::fusionner(Console& c, Texte& contenu) {
   if (!changements_(c, table_)) return false;

@@ -16,13 +16,13 @@ class Texte;
 
 // Loads the client file, in the folder `l` reaches, into the columns, at most `capacite` rows, read
 // with "%d %f %d". Results and messages as for the article file (fichier_articles.h).
-std::int32_t charger_clients(Console& c, const LectureDossier& l, std::span<std::int32_t> numClient,
+std::int32_t charger_clients(Console& c, LectureDossier& l, std::span<std::int32_t> numClient,
                              std::span<float> cagnotte, std::span<std::int32_t> etat, std::int32_t capacite,
-                             Lecture& lecture, Avis avis = Avis::Donner);
+                             Avis avis = Avis::Donner);
 
 // Reads the file again, in the folder `l` reaches, for a save or a checkout that must see what
 // other sessions saved meanwhile, as relireTable (chargement.h) says.
-[[nodiscard]] bool relireClients(Console& c, const LectureDossier& l, TableClients& cl);
+[[nodiscard]] bool relireClients(Console& c, LectureDossier& l, TableClients& cl);
 
 // Writes into `fichier` rows 0 to nbClients-1 as the client file holds them, each "%d %.2f %d\n".
 void sauvegarde_clients(Texte& fichier, std::span<const std::int32_t> numClient, std::span<const float> cagnotte,
@@ -37,7 +37,7 @@ class SauvegardeClients final : public FichierASauver {
   using Changements = std::function<bool(Console&, TableClients&)>;
   explicit SauvegardeClients(Changements changements);
 
-  bool relire(Console& c, const LectureDossier& l) override;
+  bool relire(Console& c, LectureDossier& l) override;
   bool fusionner(Console& c, Texte& contenu) override;
   void direEchec(Console& c, int erreur) const override;
 

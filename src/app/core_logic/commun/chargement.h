@@ -34,15 +34,17 @@ enum class OuvertureTable {
 // read whole, and at a row read while `capacite` rows are already stored (then "Tableau plein" on
 // standard error). Returns the number of rows stored, or FICHIER_NON_OUVERT when the file cannot be
 // opened (the system's report on standard error after "fopen: "); a path that is not a regular file
-// (a directory, a pipe) is not read: no row, and the warning that it could not be read. `lecture`
-// tells whether the file was read to its end (or does not exist), so that the session may write it
-// back; at the start-up load, the folder keeps it too. With Avis::Taire nothing at all is printed.
+// (a directory, a pipe) is not read: no row, and the warning that it could not be read. The hold
+// `l` notes whether the file was read to its end, or does not exist (LectureDossier::lecture), so
+// that the session may write it back; at the start-up load, the folder keeps it. With Avis::Taire
+// nothing at all is printed.
 template <class Ligne, class LireLigne, class Stocker>
-std::int32_t chargerTable(Console& c, const LectureDossier& l, FichierDonnees f, std::int32_t capacite,
-                          Lecture& lecture, LireLigne lireLigne, Stocker stocker, Avis avis = Avis::Donner) {
-  // The folder keeps how the start-up load read the file, whichever way this ends.
+std::int32_t chargerTable(Console& c, LectureDossier& l, FichierDonnees f, std::int32_t capacite, LireLigne lireLigne,
+                          Stocker stocker, Avis avis = Avis::Donner) {
+  // The hold keeps how the file was read, whichever way this ends.
+  Lecture lecture = Lecture::Incomplete;
   struct Noter {
-    const LectureDossier& l;
+    LectureDossier& l;
     FichierDonnees f;
     const Lecture& lecture;
     ~Noter() { l.noterLecture(f, lecture); }
@@ -90,15 +92,15 @@ std::int32_t chargerTable(Console& c, const LectureDossier& l, FichierDonnees f,
   return resultat == FICHIER_NON_OUVERT ? 0 : resultat;
 }
 
-// Reads a table file again, silently, for a save or a checkout that must see what other sessions
-// saved meanwhile: `charger(lecture, avis)` runs the table's loader, whose count goes to `nb` (a file
-// that cannot be opened, a missing one among them, is an empty table). False when the file could
-// not be read whole (the table then holds the rows read), so that it is not written back.
+// Reads the table file `f` again in the hold `l`, silently, for a save or a checkout that must see
+// what other sessions saved meanwhile: `charger(avis)` runs the table's loader, whose count goes to
+// `nb` (a file that cannot be opened, a missing one among them, is an empty table). False when the
+// file could not be read whole (the table then holds the rows read), so that it is not written
+// back.
 template <class Charger>
-[[nodiscard]] bool relireTable(std::int32_t& nb, Charger charger) {
-  Lecture lecture = Lecture::Entiere;
-  nb = compteCharge(charger(lecture, Avis::Taire));
-  return lecture == Lecture::Entiere;
+[[nodiscard]] bool relireTable(LectureDossier& l, FichierDonnees f, std::int32_t& nb, Charger charger) {
+  nb = compteCharge(charger(Avis::Taire));
+  return l.lecture(f) == Lecture::Entiere;
 }
 
 }  // namespace chariot

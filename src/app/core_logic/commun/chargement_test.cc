@@ -54,7 +54,6 @@ class Chargement : public DossierDeTravail {
     std::int32_t n = 0;
     {
       Console c(-1, -1, err);
-      lecture_ = Lecture::Entiere;
       n = charger(c);
     }
     ::close(err);
@@ -64,15 +63,19 @@ class Chargement : public DossierDeTravail {
   // Loads the article file; returns the loader's result, with its messages in `erreurs_`.
   std::int32_t chargerArticles() {
     return avecErreurs([&](Console& c) {
-      return sousVerrou(c, [&](const LectureDossier& v) {
-        return chargementArticles(c, v, a_.ref, a_.poids, a_.volume, a_.prix, CAPACITE, lecture_);
+      return sousVerrou(c, [&](LectureDossier& v) {
+        const std::int32_t n = chargementArticles(c, v, a_.ref, a_.poids, a_.volume, a_.prix, CAPACITE);
+        lecture_ = v.lecture(FichierDonnees::Articles);
+        return n;
       });
     });
   }
   std::int32_t chargerClients() {
     return avecErreurs([&](Console& c) {
-      return sousVerrou(c, [&](const LectureDossier& v) {
-        return charger_clients(c, v, cl_.numClient, cl_.cagnotte, cl_.etat, CAPACITE, lecture_);
+      return sousVerrou(c, [&](LectureDossier& v) {
+        const std::int32_t n = charger_clients(c, v, cl_.numClient, cl_.cagnotte, cl_.etat, CAPACITE);
+        lecture_ = v.lecture(FichierDonnees::Clients);
+        return n;
       });
     });
   }

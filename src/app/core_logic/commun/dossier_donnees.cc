@@ -6,7 +6,6 @@
 #include <sys/time.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <ctime>
 #include <exception>
@@ -21,38 +20,6 @@
 namespace chariot {
 
 namespace {
-
-// A data file's path as the messages name it, "<folder>/<name>", joined when the program is built.
-template <const std::string_view& Nom>
-struct CheminDans {
-  static constexpr std::array<char, NOM_DOSSIER.size() + 1 + Nom.size() + 1> texte = [] {
-    std::array<char, NOM_DOSSIER.size() + 1 + Nom.size() + 1> t{};
-    std::size_t i = 0;
-    for (char o : NOM_DOSSIER) t[i++] = o;
-    t[i++] = '/';
-    for (char o : Nom) t[i++] = o;
-    t[i] = '\0';
-    return t;
-  }();
-};
-constexpr std::string_view NOM_ARTICLES = "articles.txt";
-constexpr std::string_view NOM_CLIENTS = "client.txt";
-constexpr std::string_view NOM_MOT_DE_PASSE = "mdp.txt";
-
-// The name of a file in the folder.
-const char* nomFichier(FichierDonnees f) {
-  switch (f) {
-    case FichierDonnees::Articles:
-      return NOM_ARTICLES.data();
-    case FichierDonnees::Clients:
-      return NOM_CLIENTS.data();
-    case FichierDonnees::MotDePasse:
-      return NOM_MOT_DE_PASSE.data();
-  }
-  return "";
-}
-
-std::size_t rang(FichierDonnees f) { return static_cast<std::size_t>(f); }
 
 // How many times a folder put in the place of "donnee" while we waited for its lock is locked in
 // its turn before the session gives up the lock (and saves nothing).
@@ -164,32 +131,9 @@ struct AccesDossier {
 };
 
 namespace {
-// The proof, for the write of a file, that the lock of the folder is held: made only from a hold
-// that has it.
-class VerrouTenu {
- public:
-  explicit VerrouTenu(const LectureDossier& l) : lecture_(l) { assert(l.etat() == EtatVerrou::Tenu); }
-  int dossier() const { return AccesDossier::dossier(lecture_); }
-  Disque& disque() const { return AccesDossier::disque(lecture_); }
-
- private:
-  const LectureDossier& lecture_;
-};
-
-IssueEcriture ecrireFichier(const VerrouTenu& v, const char* nom, std::string_view contenu, mode_t modeNouveau) {
-  return ecrireAtomiquement(v.disque(), v.dossier(), nom, contenu, modeNouveau);
-}
-
-// Removes a recovery file; 0, or the errno of the failure (one already gone is no failure).
-int supprimerFichier(const VerrouTenu& v, const char* nom) {
-  errno = 0;
-  if (v.disque().supprimer(v.dossier(), nom) == 0 || errno == ENOENT) return 0;
-  return errno != 0 ? errno : EIO;
-}
-
 // The name in the folder of the file of a save.
 const char* nomDe(const FichierASauver& f) {
-  return f.fichier() ? nomFichier(*f.fichier()) : f.reprise()->nom().c_str();
+  return f.fichier() ? description(*f.fichier()).nom() : f.reprise()->nom().c_str();
 }
 
 constexpr std::string_view PREFIXE_REPRISE = "reprise-";
@@ -276,19 +220,7 @@ std::optional<NomReprise> NomReprise::depuis(std::string_view nom) {
 
 const char* FichierASauver::chemin() const { return fichier_ ? cheminFichier(*fichier_) : reprise_->chemin().c_str(); }
 
-const char* cheminFichier(FichierDonnees f) {
-  switch (f) {
-    case FichierDonnees::Articles:
-      return CheminDans<NOM_ARTICLES>::texte.data();
-    case FichierDonnees::Clients:
-      return CheminDans<NOM_CLIENTS>::texte.data();
-    case FichierDonnees::MotDePasse:
-      return CheminDans<NOM_MOT_DE_PASSE>::texte.data();
-  }
-  return "";
-}
-
-LectureDossier::LectureDossier(DossierDonnees& dossier, bool demarrage) : dossier_(dossier), demarrage_(demarrage) {
+LectureDossier::LectureDossier(DossierDonnees& dossier) : dossier_(dossier) {
   Disque& disque = dossier.disque();
   for (int essai = 0; essai < ESSAIS_DOSSIER; ++essai) {
     errno = 0;
@@ -321,6 +253,8 @@ LectureDossier::LectureDossier(DossierDonnees& dossier, bool demarrage) : dossie
     if (memeDossier(tenu, nomme)) {
       etat_ = EtatVerrou::Tenu;
       erreur_ = 0;
+      // The one place a proof of the lock is made: the lock of fd_ taken, on the folder named.
+      verrou_.emplace(VerrouTenu::Cle{}, disque, fd_.get());
       return;
     }
     fd_.fermer();  // lets the old folder's lock go
@@ -330,11 +264,7 @@ LectureDossier::LectureDossier(DossierDonnees& dossier, bool demarrage) : dossie
   erreur_ = EBUSY;
 }
 
-void LectureDossier::noterLecture(FichierDonnees f, Lecture lecture) const {
-  if (demarrage_) dossier_.lectureAuDemarrage_[rang(f)] = lecture;
-}
-
-bool FichierASauver::relire(Console&, const LectureDossier&) { return true; }
+bool FichierASauver::relire(Console&, LectureDossier&) { return true; }
 
 UniteSauvegarde::UniteSauvegarde(DossierDonnees& dossier) : dossier_(&dossier) {
   sigset_t retenus;
@@ -399,11 +329,11 @@ void DossierDonnees::signalerSiAbsent() {
   avertirDossierAbsent(console_, chemin_, connu ? std::string_view(ici) : std::string_view("?"));
 }
 
-void DossierDonnees::tenir(const std::function<void(const LectureDossier&)>& etape, bool demarrage) {
+void DossierDonnees::tenir(const std::function<void(LectureDossier&)>& etape, bool demarrage) {
   ArretsRetenus arrets;
   std::exception_ptr echec;
   {
-    const LectureDossier lecture(*this, demarrage);
+    LectureDossier lecture(*this);
     console_.debutRetenue();
     try {
       if (demarrage && lecture.etat() == EtatVerrou::Refuse) {
@@ -413,6 +343,10 @@ void DossierDonnees::tenir(const std::function<void(const LectureDossier&)>& eta
       etape(lecture);
     } catch (...) {
       echec = std::current_exception();
+    }
+    // What the start-up load read, whichever way it ended, decides what this run may write back.
+    if (demarrage) {
+      for (const DescriptionFichier& d : FICHIERS) lectureAuDemarrage_[rang(d.fichier)] = lecture.lecture(d.fichier);
     }
   }
   // The lock is let go: a stop that came meanwhile may happen, and the screen may be written.
@@ -428,24 +362,32 @@ void DossierDonnees::tenir(const std::function<void(const LectureDossier&)>& eta
   console_.finRetenue();
 }
 
-void DossierDonnees::chargerAuDemarrage(const std::function<void(const LectureDossier&)>& etape) { tenir(etape, true); }
+void DossierDonnees::chargerAuDemarrage(const std::function<void(LectureDossier&)>& etape) { tenir(etape, true); }
 
-void DossierDonnees::sousVerrou(const std::function<void(const LectureDossier&)>& etape) { tenir(etape, false); }
+void DossierDonnees::sousVerrou(const std::function<void(LectureDossier&)>& etape) { tenir(etape, false); }
+
+DossierDonnees::Interdiction DossierDonnees::interdiction(const FichierASauver& f) const {
+  if (f.fichier() && lectureAuDemarrage_[rang(*f.fichier())] != Lecture::Entiere) return Interdiction::NonLuEntier;
+  if (refusAuDemarrage_ != 0) return Interdiction::VerrouRefuseAuDemarrage;
+  return Interdiction::Aucune;
+}
 
 bool DossierDonnees::refuseDAvance(FichierASauver& f) {
-  const char* const chemin = f.chemin();
-  if (f.fichier() && lectureAuDemarrage_[rang(*f.fichier())] != Lecture::Entiere) {
-    avertirNonReecrit(console_, chemin);
-  } else if (refusAuDemarrage_ != 0) {
-    avertirNonEnregistreSansVerrou(console_, chemin);
-  } else {
-    return false;
+  switch (interdiction(f)) {
+    case Interdiction::Aucune:
+      return false;
+    case Interdiction::NonLuEntier:
+      avertirNonReecrit(console_, f.chemin());
+      break;
+    case Interdiction::VerrouRefuseAuDemarrage:
+      avertirNonEnregistreSansVerrou(console_, f.chemin());
+      break;
   }
   f.devenir_ = DevenirFichier::Interdit;
   return true;
 }
 
-void DossierDonnees::sauvegarderSousVerrou(const LectureDossier& l, FichierASauver& f) {
+void DossierDonnees::sauvegarderSousVerrou(LectureDossier& l, FichierASauver& f) {
   const char* const chemin = f.chemin();
   if (refuseDAvance(f)) return;
   if (l.etat() == EtatVerrou::Refuse) {
@@ -457,12 +399,12 @@ void DossierDonnees::sauvegarderSousVerrou(const LectureDossier& l, FichierASauv
     if (f.fichier()) avertirRelectureIncomplete(console_, chemin);
     return;
   }
+  // Nothing is written without the proof of the lock: here, the folder could not be opened.
+  const VerrouTenu* const verrou = l.verrou();
+  const int sansVerrou = l.erreur() != 0 ? l.erreur() : EIO;
   if (f.action_ == FichierASauver::Action::Supprimer) {
-    if (l.etat() == EtatVerrou::SansDossier) {
-      f.direEchec(console_, l.erreur());
-      return;
-    }
-    if (const int erreur = supprimerFichier(VerrouTenu(l), nomDe(f)); erreur != 0) {
+    const int erreur = verrou != nullptr ? supprimerFichier(*verrou, nomDe(f)) : sansVerrou;
+    if (erreur != 0) {
       f.direEchec(console_, erreur);
       return;
     }
@@ -474,11 +416,11 @@ void DossierDonnees::sauvegarderSousVerrou(const LectureDossier& l, FichierASauv
     f.devenir_ = DevenirFichier::Decline;
     return;
   }
-  if (l.etat() == EtatVerrou::SansDossier) {
-    f.direEchec(console_, l.erreur());
+  if (verrou == nullptr) {
+    f.direEchec(console_, sansVerrou);
     return;
   }
-  const IssueEcriture e = ecrireFichier(VerrouTenu(l), nomDe(f), contenu.contenu(), f.modeNouveau());
+  const IssueEcriture e = remplacerFichier(*verrou, nomDe(f), contenu.contenu(), f.modeNouveau());
   switch (e.ecriture) {
     case Ecriture::NonFaite:
       if (e.lien) avertirLienNonSuivi(console_, chemin);
@@ -498,28 +440,22 @@ void DossierDonnees::sauvegarderSousVerrou(const LectureDossier& l, FichierASauv
   }
 }
 
-void DossierDonnees::sauvegarder(std::initializer_list<FichierASauver*> fichiers,
-                                 const std::function<void()>& ensuite) {
-  sauvegarderListe(fichiers, ensuite);
-}
+void DossierDonnees::sauvegarder(std::initializer_list<FichierASauver*> fichiers) { sauvegarderListe(fichiers); }
 
-void DossierDonnees::sauvegarder(const std::vector<FichierASauver*>& fichiers, const std::function<void()>& ensuite) {
-  sauvegarderListe(fichiers, ensuite);
-}
+void DossierDonnees::sauvegarder(const std::vector<FichierASauver*>& fichiers) { sauvegarderListe(fichiers); }
 
 template <class Liste>
-void DossierDonnees::sauvegarderListe(const Liste& fichiers, const std::function<void()>& ensuite) {
+void DossierDonnees::sauvegarderListe(const Liste& fichiers) {
   UniteSauvegarde unite(*this);
   bool aEcrire = false;
   for (FichierASauver* f : fichiers) {
     f->devenir_ = DevenirFichier::NonEnregistre;
-    const bool luEntier = !f->fichier() || lectureAuDemarrage_[rang(*f->fichier())] == Lecture::Entiere;
-    aEcrire = aEcrire || (luEntier && refusAuDemarrage_ == 0);
+    aEcrire = aEcrire || interdiction(*f) == Interdiction::Aucune;
   }
   if (aEcrire) {
     // Every file under one hold of the lock: another session sees all of the save or none of it.
     tenir(
-        [&](const LectureDossier& l) {
+        [&](LectureDossier& l) {
           for (FichierASauver* f : fichiers) sauvegarderSousVerrou(l, *f);
         },
         false);
@@ -527,7 +463,6 @@ void DossierDonnees::sauvegarderListe(const Liste& fichiers, const std::function
     // Nothing may be written: no lock to wait for, only what each file comes to.
     for (FichierASauver* f : fichiers) static_cast<void>(refuseDAvance(*f));
   }
-  if (ensuite) ensuite();
   unite.terminer();
 }
 
@@ -566,7 +501,7 @@ ResultatOuverture ouvrirNomme(const LectureDossier& l, const char* nom, const ch
 }  // namespace
 
 ResultatOuverture ouvrirEnLecture(const LectureDossier& l, FichierDonnees f, FichierLu& fichier) {
-  return ouvrirNomme(l, nomFichier(f), cheminFichier(f), fichier);
+  return ouvrirNomme(l, description(f).nom(), cheminFichier(f), fichier);
 }
 
 ResultatOuverture ouvrirEnLecture(const LectureDossier& l, const NomReprise& r, FichierLu& fichier) {

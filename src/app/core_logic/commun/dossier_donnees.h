@@ -16,9 +16,20 @@
 //
 // Every data file is written by DossierDonnees::sauvegarder, and only there: one save unit (the
 // ending signals held, a closed screen noted), the lock, the refusals, the file read again, the
-// owner's merge, the write, what each file came to, then the caller's own texts. The formats of
-// the files are not known here: their owners read rows through a Lecteur over a FichierLu, and
-// give a save the merge and the new contents (FichierASauver).
+// owner's merge, the write, what each file came to. Every write in the folder takes the proof that
+// its lock is held (VerrouTenu), which only a hold that has the lock makes. The formats of the
+// files are not known here: their owners read rows through a Lecteur over a FichierLu, and give a
+// save the merge and the new contents (FichierASauver).
+//
+// A caller that tells what its save came to opens the save unit around the save and its texts, so
+// that they are out before a signal held by the save takes its effect (a unit may span several
+// saves, as checkout's does):
+//
+//   UniteSauvegarde unite = dossier.ouvrirUnite();
+//   SauvegardeClients fichier(...);
+//   dossier.sauvegarder({&fichier});
+//   if (fichier.enregistre()) c.afficher("...");
+//   unite.terminer();
 //
 // Every system call on the folder and its files goes through the disk seam (disque.h).
 #pragma once
@@ -49,14 +60,52 @@ inline constexpr std::string_view NOM_DOSSIER = "donnee";
 
 // The three data files.
 enum class FichierDonnees {
-  Articles,    // donnee/articles.txt
-  Clients,     // donnee/client.txt
-  MotDePasse,  // donnee/mdp.txt
+  Articles,
+  Clients,
+  MotDePasse,
 };
-inline constexpr std::size_t NOMBRE_FICHIERS = 3;
+// Its rank among the data files (FICHIERS).
+constexpr std::size_t rang(FichierDonnees f) { return static_cast<std::size_t>(f); }
 
+// What the program knows of a data file: its path as the messages name it, relative to the
+// working directory, "<folder>/<name>".
+struct DescriptionFichier {
+  FichierDonnees fichier;
+  std::string_view chemin;
+  // Its name in the folder.
+  const char* nom() const { return chemin.data() + NOM_DOSSIER.size() + 1; }
+};
+// The data files, each at the rank of its value.
+inline constexpr std::array FICHIERS = {
+    DescriptionFichier{FichierDonnees::Articles, "donnee/articles.txt"},
+    DescriptionFichier{FichierDonnees::Clients, "donnee/client.txt"},
+    DescriptionFichier{FichierDonnees::MotDePasse, "donnee/mdp.txt"},
+};
+inline constexpr std::size_t NOMBRE_FICHIERS = FICHIERS.size();
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < NOMBRE_FICHIERS; ++i) {
+        const DescriptionFichier& d = FICHIERS[i];
+        if (rang(d.fichier) != i || !d.chemin.starts_with(NOM_DOSSIER) || d.chemin.size() <= NOM_DOSSIER.size() + 1 ||
+            d.chemin[NOM_DOSSIER.size()] != '/') {
+          return false;
+        }
+      }
+      return true;
+    }(),
+    "each data file at the rank of its value, in the data folder");
+
+constexpr const DescriptionFichier& description(FichierDonnees f) { return FICHIERS[rang(f)]; }
 // The path of a data file as the messages name it, relative to the working directory.
-const char* cheminFichier(FichierDonnees f);
+inline const char* cheminFichier(FichierDonnees f) { return description(f).chemin.data(); }
+
+// How each data file was read, by rank: whole, until a load notes otherwise.
+using LecturesFichiers = std::array<Lecture, NOMBRE_FICHIERS>;
+constexpr LecturesFichiers lecturesEntieres() {
+  LecturesFichiers l{};
+  l.fill(Lecture::Entiere);
+  return l;
+}
 
 // A recovery file of the folder: the changes a manager session ended from outside kept for the
 // next login (their format is their owner's). Its name, "reprise-AAAAMMJJ-HHMMSS-NNNNNNNNN-PID.txt",
@@ -93,6 +142,32 @@ enum class EtatVerrou {
 };
 
 class DossierDonnees;
+class LectureDossier;
+
+// The proof that the lock of the data folder is held, which every write in the folder takes: a
+// file written whole (atomically or in place, ecriture_atomique.h), the sweep of leftovers, the
+// folder's flush, a recovery file written or removed. Only a hold of the folder that has taken the
+// lock makes one (its key, Cle, is LectureDossier's alone to make), and lends it by reference for
+// the hold's time (LectureDossier::verrou); it is neither copied nor moved, so none outlives the
+// lock nor exists without it, in any build.
+class VerrouTenu {
+ public:
+  class Cle {
+    friend class LectureDossier;
+    Cle() = default;
+  };
+  VerrouTenu(Cle, Disque& disque, int dossier) : disque_(disque), dossier_(dossier) {}
+  VerrouTenu(const VerrouTenu&) = delete;
+  VerrouTenu& operator=(const VerrouTenu&) = delete;
+
+  // The disk, and the descriptor of the folder locked, for the calls of the write.
+  Disque& disque() const { return disque_; }
+  int dossier() const { return dossier_; }
+
+ private:
+  Disque& disque_;
+  int dossier_;
+};
 
 // One step's reach into the folder, to read its files: under the lock when it could be had, and
 // without it otherwise (etat()). Only DossierDonnees makes one; a lock held is let go when this
@@ -106,20 +181,26 @@ class LectureDossier {
   EtatVerrou etat() const { return etat_; }
   // Why the lock cannot be had, or why the folder cannot be opened; 0 when held.
   int erreur() const { return erreur_; }
-  // How file `f` was read. At the start-up load, the folder keeps it: a file not read whole there
-  // is never written back by this run. Elsewhere, nothing.
-  void noterLecture(FichierDonnees f, Lecture lecture) const;
+  // The proof that the lock is held; none when it is not (etat() is then not Tenu).
+  const VerrouTenu* verrou() const { return verrou_ ? &*verrou_ : nullptr; }
+
+  // How a load of this step read file `f` (chargerTable notes it): whole, unless a load noted
+  // otherwise. At the start-up load, the folder keeps it when the step ends: a file not read whole
+  // there is never written back by this run.
+  Lecture lecture(FichierDonnees f) const { return lectures_[rang(f)]; }
+  void noterLecture(FichierDonnees f, Lecture lecture) { lectures_[rang(f)] = lecture; }
 
  private:
   friend class DossierDonnees;
   friend struct AccesDossier;
-  LectureDossier(DossierDonnees& dossier, bool demarrage);
+  explicit LectureDossier(DossierDonnees& dossier);
 
   DossierDonnees& dossier_;
-  bool demarrage_;
   Descripteur fd_;  // the folder: locked when etat_ is Tenu; a path only when it cannot be listed
   EtatVerrou etat_ = EtatVerrou::SansDossier;
   int erreur_ = 0;
+  std::optional<VerrouTenu> verrou_;  // made once the lock of fd_ is held, and only then
+  LecturesFichiers lectures_ = lecturesEntieres();
 };
 
 // What became of one file of a save.
@@ -158,10 +239,10 @@ class FichierASauver {
   DevenirFichier devenir() const { return devenir_; }
   bool enregistre() const { return devenir_ == DevenirFichier::Enregistre; }
 
-  // Reads the file again, silently, as other sessions left it, through `l` (the lock is held);
-  // false when it could not be read whole, and then nothing is written. By default nothing is
-  // read: the file is replaced whole.
-  virtual bool relire(Console& c, const LectureDossier& l);
+  // Reads the file again, silently, as other sessions left it, through `l` (the lock is held, or
+  // the folder cannot be opened); false when it could not be read whole, and then nothing is
+  // written. By default nothing is read: the file is replaced whole.
+  virtual bool relire(Console& c, LectureDossier& l);
   // Puts into `contenu` the file's new contents: what relire read with the session's changes.
   // False when nothing is to be written (the owner has told why).
   virtual bool fusionner(Console& c, Texte& contenu) = 0;
@@ -228,14 +309,14 @@ class DossierDonnees {
   void signalerSiAbsent();
 
   // The session's start-up load: runs `etape` (the loaders) as sousVerrou does, the folder keeping
-  // how each file was read (LectureDossier::noterLecture). A lock that cannot be had is told first,
+  // how each file was read (LectureDossier::lecture). A lock that cannot be had is told first,
   // with its reason: the tables are loaded, but nothing of this run is written from then on.
-  void chargerAuDemarrage(const std::function<void(const LectureDossier&)>& etape);
+  void chargerAuDemarrage(const std::function<void(LectureDossier&)>& etape);
 
   // A read: takes the lock (waiting as long as another run holds it), runs `etape`, lets the lock
   // go, then writes out what `etape` printed. Job-control stops wait from before the lock is taken
   // until it is let go. A lock that cannot be had now concerns this step only.
-  void sousVerrou(const std::function<void(const LectureDossier&)>& etape);
+  void sousVerrou(const std::function<void(LectureDossier&)>& etape);
 
   // The one way a data file is written (or a recovery file written or removed), as one save unit
   // (within the unit already open, if any).
@@ -249,40 +330,43 @@ class DossierDonnees {
   //   contents are in but a flush to disk failed (a power cut might still lose them); in place, a
   //   write that failed partway is undone, and a file that could not be put back is named as
   //   possibly damaged.
-  // Then, the lock let go, `ensuite` (the caller's texts that follow the save: it may read each
-  // file's enregistre()), and everything said is out before a held signal takes its effect.
+  // Then, the lock let go, everything said is out before a held signal takes its effect: at the
+  // end of this save, or of the unit open around it, where the caller's texts about the save go
+  // (they may read each file's enregistre(); the calling sequence is at the top of this file).
   // A recovery file is refused only when the lock cannot be had, now or at the start-up load.
-  void sauvegarder(std::initializer_list<FichierASauver*> fichiers, const std::function<void()>& ensuite = {});
-  void sauvegarder(const std::vector<FichierASauver*>& fichiers, const std::function<void()>& ensuite = {});
+  void sauvegarder(std::initializer_list<FichierASauver*> fichiers);
+  void sauvegarder(const std::vector<FichierASauver*>& fichiers);
   // Whether the lock could not be had at the start-up load: nothing of this run is written.
   bool refuseAuDemarrage() const { return refusAuDemarrage_ != 0; }
 
   // Opens a save unit that spans several steps (a save, what the session tells of it, a later
-  // save), to be ended by its terminer().
+  // save), to be ended by its terminer(): the one way to put the caller's texts inside a save.
   [[nodiscard]] UniteSauvegarde ouvrirUnite() { return UniteSauvegarde(*this); }
-
-  Disque& disque() { return disque_; }
-  Console& console() { return console_; }
-  const char* chemin() const { return chemin_; }
 
  private:
   friend class UniteSauvegarde;
   friend class LectureDossier;
   friend struct AccesDossier;
-  void tenir(const std::function<void(const LectureDossier&)>& etape, bool demarrage);
+  Disque& disque() { return disque_; }
+  Console& console() { return console_; }
+  const char* chemin() const { return chemin_; }
+
+  void tenir(const std::function<void(LectureDossier&)>& etape, bool demarrage);
   template <class Liste>
-  void sauvegarderListe(const Liste& fichiers, const std::function<void()>& ensuite);
-  // Tells and returns true when `f` may not be written whatever the lock: not read whole at the
-  // start-up load, or the lock refused then.
+  void sauvegarderListe(const Liste& fichiers);
+  // Why `f` may not be written whatever the lock, if it may not.
+  enum class Interdiction { Aucune, NonLuEntier, VerrouRefuseAuDemarrage };
+  Interdiction interdiction(const FichierASauver& f) const;
+  // Tells and returns true when `f` may not be written whatever the lock.
   bool refuseDAvance(FichierASauver& f);
-  void sauvegarderSousVerrou(const LectureDossier& l, FichierASauver& f);
+  void sauvegarderSousVerrou(LectureDossier& l, FichierASauver& f);
 
   Console& console_;
   Disque& disque_;
   const char* chemin_;
   int unites_ = 0;            // save units open, nested
   int refusAuDemarrage_ = 0;  // the errno of a lock refused at the start-up load; 0: none
-  std::array<Lecture, NOMBRE_FICHIERS> lectureAuDemarrage_{Lecture::Entiere, Lecture::Entiere, Lecture::Entiere};
+  LecturesFichiers lectureAuDemarrage_ = lecturesEntieres();
 };
 
 // A data file opened for reading, read through the disk seam.

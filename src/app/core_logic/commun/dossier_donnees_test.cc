@@ -119,6 +119,7 @@ TEST_F(DossierDonnees, VerrouRefuseLitMaisNEcritRien) {
     Donnees dossier(c, k.disque);
     dossier.chargerAuDemarrage([&](const LectureDossier& l) {
       EXPECT_EQ(l.etat(), EtatVerrou::Refuse);
+      EXPECT_EQ(l.verrou(), nullptr) << "no proof of a lock refused, though the folder is open";
       EXPECT_EQ(lireDans(l, FichierDonnees::Clients), "1 2.00 0\n");
     });
     Remplacement f(FichierDonnees::Clients, "9 9.00 0\n");
@@ -140,7 +141,10 @@ TEST_F(DossierDonnees, VerrouRefuseAUneSauvegardeSeulement) {
   VerrouRefuse disque;
   disque.refus = 0;
   Donnees dossier(c, disque);
-  dossier.chargerAuDemarrage([](const LectureDossier& l) { EXPECT_EQ(l.etat(), EtatVerrou::Tenu); });
+  dossier.chargerAuDemarrage([](const LectureDossier& l) {
+    EXPECT_EQ(l.etat(), EtatVerrou::Tenu);
+    EXPECT_NE(l.verrou(), nullptr);
+  });
   Remplacement f(FichierDonnees::Clients, "9 9.00 0\n");
   disque.refus = 1;
   dossier.sauvegarder({&f});
@@ -160,10 +164,9 @@ TEST_F(DossierDonnees, FichierNonLuEnEntierJamaisReecrit) {
   VerrouRefuse disque;
   disque.refus = 0;
   Donnees dossier(c, disque);
-  dossier.chargerAuDemarrage(
-      [](const LectureDossier& l) { l.noterLecture(FichierDonnees::Clients, Lecture::Incomplete); });
+  dossier.chargerAuDemarrage([](LectureDossier& l) { l.noterLecture(FichierDonnees::Clients, Lecture::Incomplete); });
   // A read elsewhere in the session changes nothing of what the start-up load found.
-  dossier.sousVerrou([](const LectureDossier& l) { l.noterLecture(FichierDonnees::Clients, Lecture::Entiere); });
+  dossier.sousVerrou([](LectureDossier& l) { l.noterLecture(FichierDonnees::Clients, Lecture::Entiere); });
   disque.refus = -1;  // a lock asked for would be told refused
   Remplacement f(FichierDonnees::Clients, "9 9.00 0\n");
   dossier.sauvegarder({&f});
@@ -231,7 +234,7 @@ TEST_F(DossierDonnees, DossierRemplacePendantLAttente) {
   Donnees dossier(c, une);
   struct Relu final : FichierASauver {
     Relu() : FichierASauver(FichierDonnees::Clients, 0666) {}
-    bool relire(Console&, const LectureDossier& l) override {
+    bool relire(Console&, LectureDossier& l) override {
       etat = l.etat();
       lu = lireDans(l, FichierDonnees::Clients);
       return true;
@@ -254,7 +257,10 @@ TEST_F(DossierDonnees, DossierRemplacePendantLAttente) {
   Remplacer toujours;
   toujours.fois = 1000;
   Donnees instable(c, toujours);
-  instable.sousVerrou([&](const LectureDossier& v) { EXPECT_EQ(v.etat(), EtatVerrou::Refuse); });
+  instable.sousVerrou([&](const LectureDossier& v) {
+    EXPECT_EQ(v.etat(), EtatVerrou::Refuse);
+    EXPECT_EQ(v.verrou(), nullptr) << "no proof of the lock of a folder no longer named donnee";
+  });
 }
 
 // A folder that is missing is no lock to take: every file call reports the folder's own error.
@@ -400,8 +406,11 @@ TEST_F(DossierDonnees, InterruptionRetenuePendantLaSauvegarde) {
   Donnees dossier(c, d);
   bool avantFin = true;
   Remplacement f(FichierDonnees::Clients, "7 4.50 0\n");
-  // What the caller tells of the save is still inside it.
-  dossier.sauvegarder({&f}, [&] { avantFin = interrompu != 0; });
+  // What the caller tells of the save, in the unit open around it, is still inside it.
+  UniteSauvegarde unite = dossier.ouvrirUnite();
+  dossier.sauvegarder({&f});
+  avantFin = interrompu != 0;
+  unite.terminer();
   const bool apres = interrompu != 0;
   sigaction(SIGINT, &avant, nullptr);
   EXPECT_TRUE(f.enregistre());

@@ -8,6 +8,8 @@
 #include <climits>
 #include <string>
 
+#include "app/core_logic/commun/dossier_donnees.h"
+
 namespace chariot {
 
 namespace {
@@ -39,7 +41,9 @@ bool estTemporaire(std::string_view nom, std::string_view prefixe) {
 
 // Removes the temporary files that saves of the same target left when their program was killed
 // outright. A save in progress holds a lock on its temporary file; a killed one holds none.
-void balayer(Disque& disque, int dossier, std::string_view prefixe) {
+void balayer(const VerrouTenu& v, std::string_view prefixe) {
+  Disque& disque = v.disque();
+  const int dossier = v.dossier();
   disque.lister(dossier, [&](const char* nom) {
     if (!estTemporaire(nom, prefixe)) return;
     const Descripteur fd(disque, disque.ouvrir(dossier, nom, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -52,7 +56,8 @@ void balayer(Disque& disque, int dossier, std::string_view prefixe) {
 }
 
 // Writes all of `contenu`; the errno of a failure, or 0. `ecrits` counts the bytes that went.
-int ecrireTout(Disque& disque, int fd, std::string_view contenu, std::size_t& ecrits) {
+int ecrireTout(const VerrouTenu& v, int fd, std::string_view contenu, std::size_t& ecrits) {
+  Disque& disque = v.disque();
   ecrits = 0;
   while (!contenu.empty()) {
     errno = 0;
@@ -78,9 +83,10 @@ int lireTout(Disque& disque, int fd, std::string& texte) {
 }
 
 // Puts `ancien` back as the whole of `fd`, after a write that failed partway; whether it could.
-bool remettre(Disque& disque, int fd, std::string_view ancien) {
+bool remettre(const VerrouTenu& v, int fd, std::string_view ancien) {
+  Disque& disque = v.disque();
   std::size_t ecrits = 0;
-  return disque.positionner(fd, 0) == 0 && ecrireTout(disque, fd, ancien, ecrits) == 0 &&
+  return disque.positionner(fd, 0) == 0 && ecrireTout(v, fd, ancien, ecrits) == 0 &&
          disque.tronquer(fd, static_cast<off_t>(ancien.size())) == 0;
 }
 
@@ -89,7 +95,9 @@ bool remettre(Disque& disque, int fd, std::string_view ancien) {
 // after the new rows, which read as nothing. The rows and their padding go in one write, so that a
 // kill between two writes cannot leave new rows followed by old ones either. The old bytes, read
 // first under the same lock, go back when the write fails partway.
-void ecrireEnPlace(Disque& disque, int dossier, const char* nom, std::string_view contenu, IssueEcriture& r) {
+void ecrireEnPlace(const VerrouTenu& v, const char* nom, std::string_view contenu, IssueEcriture& r) {
+  Disque& disque = v.disque();
+  const int dossier = v.dossier();
   r.enPlace = true;
   errno = 0;
   Descripteur fd(disque, disque.ouvrir(dossier, nom, O_RDWR | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
@@ -120,9 +128,9 @@ void ecrireEnPlace(Disque& disque, int dossier, const char* nom, std::string_vie
   std::string complete(contenu);
   if (ancien.size() > complete.size()) complete.resize(ancien.size(), '\n');
   std::size_t ecrits = 0;
-  if (int erreur = ecrireTout(disque, fd.get(), complete, ecrits); erreur != 0) {
+  if (int erreur = ecrireTout(v, fd.get(), complete, ecrits); erreur != 0) {
     r.erreur = erreur;
-    if (ecrits > 0 && !remettre(disque, fd.get(), ancien)) r.ecriture = Ecriture::Abimee;
+    if (ecrits > 0 && !remettre(v, fd.get(), ancien)) r.ecriture = Ecriture::Abimee;
     return;
   }
   // Every byte is in: the file reads as its new contents, whatever fails from here.
@@ -133,7 +141,11 @@ void ecrireEnPlace(Disque& disque, int dossier, const char* nom, std::string_vie
   if (fd.fermer() != 0) r.synchronise = false;
 }
 
-IssueEcriture ecrire(Disque& disque, int dossier, const char* nom, std::string_view contenu, mode_t modeNouveau) {
+}  // namespace
+
+IssueEcriture remplacerFichier(const VerrouTenu& v, const char* nom, std::string_view contenu, mode_t modeNouveau) {
+  Disque& disque = v.disque();
+  const int dossier = v.dossier();
   IssueEcriture r;
   mode_t mode = modeNouveau & ~umaskCourant() & 07777;
   struct stat st {};
@@ -167,7 +179,7 @@ IssueEcriture ecrire(Disque& disque, int dossier, const char* nom, std::string_v
     // A rename would split a file of several hard links in two: the other names would keep the
     // old contents.
     if (st.st_nlink > 1) {
-      ecrireEnPlace(disque, dossier, nom, contenu, r);
+      ecrireEnPlace(v, nom, contenu, r);
       return r;
     }
   }
@@ -176,7 +188,7 @@ IssueEcriture ecrire(Disque& disque, int dossier, const char* nom, std::string_v
   std::string prefixe = ".";
   prefixe += nom;
   prefixe += '.';
-  balayer(disque, dossier, prefixe);
+  balayer(v, prefixe);
 
   std::string modele = prefixe;
   modele += MARQUE_TEMPORAIRE;
@@ -189,7 +201,7 @@ IssueEcriture ecrire(Disque& disque, int dossier, const char* nom, std::string_v
     // rather than fail a save that a plain write would manage. Never on a full disk or a
     // read-only file system, where the in-place write could only make things worse.
     if (existe && (erreur == EACCES || erreur == EPERM)) {
-      ecrireEnPlace(disque, dossier, nom, contenu, r);
+      ecrireEnPlace(v, nom, contenu, r);
       return r;
     }
     r.erreur = erreur;
@@ -209,7 +221,7 @@ IssueEcriture ecrire(Disque& disque, int dossier, const char* nom, std::string_v
   errno = 0;
   if (disque.changerMode(fd.get(), mode) != 0) erreur = erreurSysteme();
   std::size_t ecrits = 0;
-  if (erreur == 0) erreur = ecrireTout(disque, fd.get(), contenu, ecrits);
+  if (erreur == 0) erreur = ecrireTout(v, fd.get(), contenu, ecrits);
   // Until the rename, the target holds its old contents: a temporary file that might not reach
   // the disk whole is not put in its place.
   errno = 0;
@@ -230,11 +242,10 @@ IssueEcriture ecrire(Disque& disque, int dossier, const char* nom, std::string_v
   return r;
 }
 
-}  // namespace
-
-IssueEcriture ecrireAtomiquement(Disque& disque, int dossier, const char* nom, std::string_view contenu,
-                                 mode_t modeNouveau) {
-  return ecrire(disque, dossier, nom, contenu, modeNouveau);
+int supprimerFichier(const VerrouTenu& v, const char* nom) {
+  errno = 0;
+  if (v.disque().supprimer(v.dossier(), nom) == 0 || errno == ENOENT) return 0;
+  return erreurSysteme();
 }
 
 }  // namespace chariot

@@ -1,5 +1,7 @@
-// Replacing a data file whole, so that it is at every moment either its old contents or the new.
-// The data folder (dossier_donnees.h) writes every file through here, under its lock.
+// Writing a data file whole, under the lock of its folder: atomically where it can be (the file is
+// at every moment either its old contents or the new), in place where it cannot; and removing a
+// file. The data folder (dossier_donnees.h) writes every file through here, and every function
+// here takes the proof that the lock is held (VerrouTenu).
 //
 // The new contents go to a temporary file beside the target (".<name>.chariot-XXXXXX"); every
 // write, the flush to disk and the close are checked, and only then is the temporary file renamed
@@ -21,9 +23,9 @@
 
 #include <string_view>
 
-#include "app/core_logic/commun/disque.h"
-
 namespace chariot {
+
+class VerrouTenu;
 
 // What a file holds after a write.
 enum class Ecriture {
@@ -43,18 +45,22 @@ struct IssueEcriture {
   bool dossierSynchronise = true;  // Faite: false when the folder's flush after the rename failed
 };
 
-// Writes `contenu` as the whole new contents of the file `nom` of the folder `dossier`. A symbolic
-// link is neither followed nor replaced (NonFaite, ELOOP, `lien`). An existing target keeps its
-// permission bits (and its owner when the system allows it); a new one gets `modeNouveau` less the
-// umask. NonFaite, with the errno of the first failure and the file as it was, when the target
+// Writes `contenu` as the whole new contents of the file `nom` of the folder whose lock `v`
+// holds. A symbolic link is neither followed nor replaced (NonFaite, ELOOP, `lien`). An existing
+// target keeps its permission bits (and its owner when the system allows it); a new one gets
+// `modeNouveau` less the umask. NonFaite, with the errno of the first failure and the file as it was, when the target
 // cannot be looked at (any failure of its stat but ENOENT), exists but cannot be opened for
 // writing (checked before anything is written), is not a regular file (EINVAL), the temporary file
 // cannot be made (a missing folder, a read-only file system, or a folder that refuses new files
 // for a target that does not exist yet), or a write, flush, close or rename of the temporary file
 // failed (a full disk); nothing is left behind. In place, the old contents are read first and
 // written back when a write fails partway (Abimee when even that fails). Every call goes through
-// `disque`.
-[[nodiscard]] IssueEcriture ecrireAtomiquement(Disque& disque, int dossier, const char* nom, std::string_view contenu,
-                                               mode_t modeNouveau);
+// the disk of `v`.
+[[nodiscard]] IssueEcriture remplacerFichier(const VerrouTenu& v, const char* nom, std::string_view contenu,
+                                             mode_t modeNouveau);
+
+// Removes the file `nom` of the folder whose lock `v` holds (a recovery file); 0, or the errno of
+// the failure (one already gone is no failure).
+[[nodiscard]] int supprimerFichier(const VerrouTenu& v, const char* nom);
 
 }  // namespace chariot

@@ -17,6 +17,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/core_logic/commun/console.h"
+#include "app/core_logic/commun/disque.h"
+#include "app/core_logic/commun/dossier_donnees.h"
 #include "outils/dossier_de_travail.h"
 
 namespace chariot {
@@ -135,22 +138,43 @@ class DisquePanne final : public Disque {
   }
 };
 
-// The save of `chemin` ("folder/name"), through a descriptor of its folder as the data folder makes
-// it.
-IssueEcriture ecrireAtomiquement(const char* chemin, std::string_view contenu, mode_t mode,
-                                 Disque& disque = disqueReel()) {
+// The write of `chemin` ("folder/name") as the data folder makes it: under the lock of its folder,
+// taken through `disque`, with the proof of it; the folder's error when it cannot be locked.
+// `armer` runs once the lock is held, before the write.
+IssueEcriture ecrireSousVerrou(const char* chemin, std::string_view contenu, mode_t mode, Disque& disque,
+                               const std::function<void()>& armer) {
   const std::string texte = chemin;
   const std::size_t barre = texte.rfind('/');
   const std::string dossier = barre == std::string::npos ? "." : texte.substr(0, barre);
-  const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    IssueEcriture r;
-    r.erreur = errno;
-    return r;
-  }
-  const IssueEcriture r = chariot::ecrireAtomiquement(disque, fd, texte.substr(barre + 1).c_str(), contenu, mode);
-  ::close(fd);
+  const std::string nom = texte.substr(barre + 1);
+  Console c(-1, -1, -1);
+  DossierDonnees d(c, disque, dossier.c_str());
+  IssueEcriture r;
+  d.sousVerrou([&](const LectureDossier& l) {
+    armer();
+    if (const VerrouTenu* v = l.verrou()) {
+      r = remplacerFichier(*v, nom.c_str(), contenu, mode);
+    } else {
+      r.erreur = l.erreur();
+    }
+  });
   return r;
+}
+
+IssueEcriture remplacerSousVerrou(const char* chemin, std::string_view contenu, mode_t mode,
+                                  Disque& disque = disqueReel()) {
+  return ecrireSousVerrou(chemin, contenu, mode, disque, [] {});
+}
+
+// The same on a disk whose failure waits until the lock is held: the lock's own calls are not the
+// write's to fail, nor to count.
+IssueEcriture remplacerSousVerrou(const char* chemin, std::string_view contenu, mode_t mode, DisquePanne& disque) {
+  const std::optional<Appel> panne = disque.panne;
+  disque.panne.reset();
+  return ecrireSousVerrou(chemin, contenu, mode, disque, [&] {
+    disque.panne = panne;
+    disque.appels.clear();
+  });
 }
 
 class EcritureAtomique : public DossierDeTravail {
@@ -200,7 +224,7 @@ TEST_F(EcritureAtomique, ChaqueAppelEnPanneLaisseLAncienFichier) {
     DisquePanne d;
     d.panne = k.appel;
     d.erreur = k.erreur;
-    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, k.erreur);
+    EXPECT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0666, d).erreur, k.erreur);
     EXPECT_EQ(lire(CIBLE), ANCIEN);
     EXPECT_EQ(modeDe(CIBLE), 0640u);
     EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
@@ -218,7 +242,7 @@ TEST_F(EcritureAtomique, ChaqueAppelEnPanneNeCreeRien) {
     DisquePanne d;
     d.panne = a;
     d.erreur = ENOSPC;
-    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, ENOSPC);
+    EXPECT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0666, d).erreur, ENOSPC);
     EXPECT_TRUE(contenuDossier().empty());
   }
 }
@@ -231,7 +255,7 @@ TEST_F(EcritureAtomique, PanneSansErrnoResteUnEchec) {
     DisquePanne d;
     d.panne = a;
     d.errnoVide = true;
-    EXPECT_NE(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, 0);
+    EXPECT_NE(remplacerSousVerrou(CIBLE, NOUVEAU, 0666, d).erreur, 0);
     EXPECT_EQ(lire(CIBLE), ANCIEN);
     EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
   }
@@ -247,7 +271,7 @@ TEST_F(EcritureAtomique, EcrituresPartiellesEtDisquePleinEnCours) {
   DisquePanne morceaux;
   morceaux.morceau = 4093;
   morceaux.interruptions = 3;
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, gros, 0666, morceaux).erreur, 0);
+  ASSERT_EQ(remplacerSousVerrou(CIBLE, gros, 0666, morceaux).erreur, 0);
   EXPECT_EQ(lire(CIBLE), gros);
 
   ecrire(CIBLE, ANCIEN, 0644);
@@ -256,7 +280,7 @@ TEST_F(EcritureAtomique, EcrituresPartiellesEtDisquePleinEnCours) {
   plein.panne = Appel::Ecrire;
   plein.ecrituresAvantPanne = 5;
   plein.erreur = ENOSPC;
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, gros, 0666, plein).erreur, ENOSPC);
+  EXPECT_EQ(remplacerSousVerrou(CIBLE, gros, 0666, plein).erreur, ENOSPC);
   EXPECT_EQ(lire(CIBLE), ANCIEN);
   EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
 
@@ -264,7 +288,7 @@ TEST_F(EcritureAtomique, EcrituresPartiellesEtDisquePleinEnCours) {
   struct Zero final : Disque {
     ssize_t appelEcrire(int, const void*, size_t) override { return 0; }
   } zero;
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, zero).erreur, ENOSPC);
+  EXPECT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0666, zero).erreur, ENOSPC);
   EXPECT_EQ(lire(CIBLE), ANCIEN);
   EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
 }
@@ -273,7 +297,7 @@ TEST_F(EcritureAtomique, EcrituresPartiellesEtDisquePleinEnCours) {
 TEST_F(EcritureAtomique, SuppressionEnPanneSansEffetSurUneSauvegardeReussie) {
   DisquePanne d;
   d.panne = Appel::Supprimer;
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, 0);
+  ASSERT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0666, d).erreur, 0);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
   EXPECT_EQ(d.appels.count(Appel::Supprimer), 0u);
   EXPECT_EQ(contenuDossier(), std::set<std::string>{"f.txt"});
@@ -283,7 +307,7 @@ TEST_F(EcritureAtomique, ModeGardeOuNouveauMoinsUmask) {
   // An existing file keeps its bits, whatever the umask and the mode asked.
   ecrire(CIBLE, ANCIEN, 0604);
   ::umask(077);
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0600).erreur, 0);
+  ASSERT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0600).erreur, 0);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
   EXPECT_EQ(modeDe(CIBLE), 0604u);
 
@@ -294,7 +318,7 @@ TEST_F(EcritureAtomique, ModeGardeOuNouveauMoinsUmask) {
     SCOPED_TRACE(testing::Message() << "umask " << std::oct << k.umask << " mode " << k.demande);
     fs::remove(CIBLE);
     ::umask(k.umask);
-    ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, k.demande).erreur, 0);
+    ASSERT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, k.demande).erreur, 0);
     EXPECT_EQ(modeDe(CIBLE), k.obtenu);
     EXPECT_EQ(lire(CIBLE), NOUVEAU);
   }
@@ -315,7 +339,7 @@ TEST_F(EcritureAtomique, GroupeGardeSansLeProprietaire) {
       return Disque::appelChangerProprietaire(fd, uid, gid);
     }
   } d;
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, 0);
+  ASSERT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0666, d).erreur, 0);
   struct stat st {};
   ASSERT_EQ(::stat(CIBLE, &st), 0);
   EXPECT_EQ(st.st_gid, groupe);
@@ -329,7 +353,7 @@ TEST_F(EcritureAtomique, ProprietaireGardeQuandRootReecrit) {
   const uid_t compte = 4243;
   const gid_t groupe = 4242;
   if (::geteuid() != 0 || ::chown(CIBLE, compte, groupe) != 0) GTEST_SKIP() << "only root gives a file away";
-  const IssueEcriture r = ecrireAtomiquement(CIBLE, NOUVEAU, 0666);
+  const IssueEcriture r = remplacerSousVerrou(CIBLE, NOUVEAU, 0666);
   ASSERT_EQ(r.erreur, 0);
   EXPECT_FALSE(r.enPlace);
   struct stat st {};
@@ -348,7 +372,7 @@ TEST_F(EcritureAtomique, LienNiSuiviNiRemplace) {
   for (const fs::path& vers : {fs::path("../ailleurs/vrai.txt"), dossier_ / "ailleurs/neuf.txt"}) {
     SCOPED_TRACE(vers.string());
     fs::create_symlink(vers, CIBLE);
-    const IssueEcriture r = ecrireAtomiquement(CIBLE, NOUVEAU, 0666);
+    const IssueEcriture r = remplacerSousVerrou(CIBLE, NOUVEAU, 0666);
     EXPECT_EQ(r.ecriture, Ecriture::NonFaite);
     EXPECT_TRUE(r.lien);
     EXPECT_EQ(r.erreur, ELOOP);
@@ -370,7 +394,7 @@ TEST_F(EcritureAtomique, EtatIllisibleEchoue) {
     DisquePanne d;
     d.panne = Appel::EtatDe;
     d.erreur = erreur;
-    const IssueEcriture r = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d);
+    const IssueEcriture r = remplacerSousVerrou(CIBLE, NOUVEAU, 0666, d);
     EXPECT_EQ(r.ecriture, Ecriture::NonFaite);
     EXPECT_EQ(r.erreur, erreur);
     EXPECT_EQ(lire(CIBLE), ANCIEN);
@@ -383,23 +407,23 @@ TEST_F(EcritureAtomique, CiblesImpossibles) {
   // A loop of links, a directory, a pipe and a missing folder: refused, nothing made or changed.
   fs::create_symlink("b", "donnee/a");
   fs::create_symlink("a", "donnee/b");
-  EXPECT_EQ(ecrireAtomiquement("donnee/a", NOUVEAU, 0666).erreur, ELOOP);
+  EXPECT_EQ(remplacerSousVerrou("donnee/a", NOUVEAU, 0666).erreur, ELOOP);
 
   fs::create_directory(CIBLE);
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666).erreur, EISDIR);
+  EXPECT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0666).erreur, EISDIR);
   EXPECT_TRUE(fs::is_directory(CIBLE));
   fs::remove(CIBLE);
 
   ASSERT_EQ(::mkfifo(CIBLE, 0644), 0);
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666).erreur, ENXIO);  // nobody reads it
+  EXPECT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0666).erreur, ENXIO);  // nobody reads it
   const int lecteur = ::open(CIBLE, O_RDONLY | O_NONBLOCK);
   ASSERT_GE(lecteur, 0);
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666).erreur, EINVAL);  // read, but not a file to replace
+  EXPECT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0666).erreur, EINVAL);  // read, but not a file to replace
   ::close(lecteur);
   EXPECT_TRUE(fs::is_fifo(CIBLE));
   EXPECT_EQ(contenuDossier(), (std::set<std::string>{"a", "b", "f.txt"}));
 
-  EXPECT_EQ(ecrireAtomiquement("absent/f.txt", NOUVEAU, 0666).erreur, ENOENT);
+  EXPECT_EQ(remplacerSousVerrou("absent/f.txt", NOUVEAU, 0666).erreur, ENOENT);
   EXPECT_FALSE(fs::exists("absent"));
 }
 
@@ -419,7 +443,7 @@ TEST_F(EcritureAtomique, TemporaireAbandonneBalaye) {
   const int tenu = ::open("donnee/.f.txt.chariot-EnCour", O_RDONLY);
   ASSERT_GE(tenu, 0);
   ASSERT_EQ(::flock(tenu, LOCK_EX | LOCK_NB), 0);
-  ASSERT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666).erreur, 0);
+  ASSERT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0666).erreur, 0);
   ::close(tenu);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
   std::set<std::string> attendu = aGarder;
@@ -439,7 +463,7 @@ TEST_F(EcritureAtomique, DossierSansCreationEcritEnPlace) {
       DisquePanne d;
       d.panne = Appel::Creer;
       d.erreur = erreur;
-      const IssueEcriture ecriture = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d);
+      const IssueEcriture ecriture = remplacerSousVerrou(CIBLE, NOUVEAU, 0666, d);
       ASSERT_EQ(ecriture.erreur, 0);
       EXPECT_TRUE(ecriture.enPlace);
       EXPECT_EQ(lire(CIBLE), NOUVEAU);
@@ -453,14 +477,14 @@ TEST_F(EcritureAtomique, DossierSansCreationEcritEnPlace) {
     DisquePanne d;
     d.panne = Appel::Creer;
     d.erreur = erreur;
-    EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, erreur);
+    EXPECT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0666, d).erreur, erreur);
     EXPECT_EQ(lire(CIBLE), ANCIEN);
   }
   fs::remove(CIBLE);
   DisquePanne d;
   d.panne = Appel::Creer;
   d.erreur = EACCES;
-  EXPECT_EQ(ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d).erreur, EACCES);
+  EXPECT_EQ(remplacerSousVerrou(CIBLE, NOUVEAU, 0666, d).erreur, EACCES);
   EXPECT_TRUE(contenuDossier().empty());
 }
 
@@ -499,7 +523,7 @@ TEST_F(EcritureAtomique, EcritureEnPlaceVerifiee) {
     d.unePanne = k.unePanne;
     d.ecrituresAvantPanne = k.morceau != 0 ? 1 : 0;
     d.ouverturesAvantPanne = 1;  // the open that checks the target comes first
-    const IssueEcriture r = ecrireAtomiquement(CIBLE, gros, 0666, d);
+    const IssueEcriture r = remplacerSousVerrou(CIBLE, gros, 0666, d);
     EXPECT_EQ(r.ecriture, k.ecriture);
     EXPECT_TRUE(r.enPlace);
     if (k.ecriture != Ecriture::Faite) {
@@ -531,7 +555,7 @@ TEST_F(EcritureAtomique, EnPlaceCompleteDeFinsDeLigneAvantDeCouper) {
     ecrire(CIBLE, ancien, 0640);
     ASSERT_EQ(::link(CIBLE, "donnee/autre-nom"), 0);
     Coupe d;
-    ASSERT_EQ(ecrireAtomiquement(CIBLE, nouveau, 0666, d).erreur, 0);
+    ASSERT_EQ(remplacerSousVerrou(CIBLE, nouveau, 0666, d).erreur, 0);
     const std::size_t longueur = std::max(ancien.size(), nouveau.size());
     EXPECT_EQ(d.avantCoupe, nouveau + std::string(longueur - nouveau.size(), '\n'));
     EXPECT_EQ(lire(CIBLE), nouveau);
@@ -544,7 +568,7 @@ TEST_F(EcritureAtomique, LiensMaterielsRestentUnFichier) {
   ecrire(CIBLE, ANCIEN, 0640);
   fs::create_directory("sauvegarde");
   ASSERT_EQ(::link(CIBLE, "sauvegarde/f.txt"), 0);
-  const IssueEcriture ecriture = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, disqueReel());
+  const IssueEcriture ecriture = remplacerSousVerrou(CIBLE, NOUVEAU, 0666, disqueReel());
   ASSERT_EQ(ecriture.erreur, 0);
   EXPECT_TRUE(ecriture.enPlace);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
@@ -559,13 +583,13 @@ TEST_F(EcritureAtomique, DossierNonSynchroniseSignale) {
   DisquePanne d;
   d.panne = Appel::Synchroniser;
   d.synchronisationsAvantPanne = 1;
-  const IssueEcriture ecriture = ecrireAtomiquement(CIBLE, NOUVEAU, 0666, d);
+  const IssueEcriture ecriture = remplacerSousVerrou(CIBLE, NOUVEAU, 0666, d);
   ASSERT_EQ(ecriture.erreur, 0);
   EXPECT_FALSE(ecriture.dossierSynchronise);
   EXPECT_FALSE(ecriture.enPlace);
   EXPECT_EQ(lire(CIBLE), NOUVEAU);
 
-  const IssueEcriture normal = ecrireAtomiquement(CIBLE, ANCIEN, 0666, disqueReel());
+  const IssueEcriture normal = remplacerSousVerrou(CIBLE, ANCIEN, 0666, disqueReel());
   ASSERT_EQ(normal.erreur, 0);
   EXPECT_TRUE(normal.dossierSynchronise);
 }

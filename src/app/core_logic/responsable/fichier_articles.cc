@@ -22,11 +22,10 @@ Lu lireLigneArticle(Lecteur& l, LigneArticle& a) {
 }
 }  // namespace
 
-std::int32_t chargementArticles(Console& c, const LectureDossier& l, std::span<std::int32_t> ref,
-                                std::span<float> poids, std::span<float> volume, std::span<float> prix,
-                                std::int32_t capacite, Lecture& lecture, Avis avis) {
+std::int32_t chargementArticles(Console& c, LectureDossier& l, std::span<std::int32_t> ref, std::span<float> poids,
+                                std::span<float> volume, std::span<float> prix, std::int32_t capacite, Avis avis) {
   return chargerTable<LigneArticle>(
-      c, l, FichierDonnees::Articles, capacite, lecture, lireLigneArticle,
+      c, l, FichierDonnees::Articles, capacite, lireLigneArticle,
       [&](std::int32_t i, const LigneArticle& a) {
         auto k = static_cast<std::size_t>(i);
         ref[k] = a.ref;
@@ -37,9 +36,9 @@ std::int32_t chargementArticles(Console& c, const LectureDossier& l, std::span<s
       avis);
 }
 
-bool relireArticles(Console& c, const LectureDossier& l, TableArticles& a) {
-  return relireTable(a.nbArticles, [&](Lecture& lecture, Avis avis) {
-    return chargementArticles(c, l, a.ref, a.poids, a.volume, a.prix, CAPACITE, lecture, avis);
+bool relireArticles(Console& c, LectureDossier& l, TableArticles& a) {
+  return relireTable(l, FichierDonnees::Articles, a.nbArticles, [&](Avis avis) {
+    return chargementArticles(c, l, a.ref, a.poids, a.volume, a.prix, CAPACITE, avis);
   });
 }
 
@@ -53,7 +52,7 @@ void sauvegardArticles(Texte& fichier, std::span<const std::int32_t> ref, std::s
 SauvegardeArticles::SauvegardeArticles(Changements changements)
     : FichierASauver(FichierDonnees::Articles, 0666), changements_(std::move(changements)) {}
 
-bool SauvegardeArticles::relire(Console& c, const LectureDossier& l) { return relireArticles(c, l, table_); }
+bool SauvegardeArticles::relire(Console& c, LectureDossier& l) { return relireArticles(c, l, table_); }
 
 bool SauvegardeArticles::fusionner(Console& c, Texte& contenu) {
   if (!changements_(c, table_)) return false;

@@ -18,15 +18,15 @@ class Texte;
 // read with "%d %f %f %f" (a row is the next four numbers, whatever the spacing). Returns the number
 // of rows loaded, or FICHIER_NON_OUVERT when the file cannot be opened (then "fopen: " and the
 // system's report on standard error, columns untouched). A file that ends in an unreadable row or
-// holds more than `capacite` rows is loaded up to there, with a warning; `lecture` says whether the
-// file may be written back (chargerTable, chargement.h).
-std::int32_t chargementArticles(Console& c, const LectureDossier& l, std::span<std::int32_t> ref,
-                                std::span<float> poids, std::span<float> volume, std::span<float> prix,
-                                std::int32_t capacite, Lecture& lecture, Avis avis = Avis::Donner);
+// holds more than `capacite` rows is loaded up to there, with a warning; the hold `l` notes whether
+// the file may be written back (chargerTable, chargement.h).
+std::int32_t chargementArticles(Console& c, LectureDossier& l, std::span<std::int32_t> ref, std::span<float> poids,
+                                std::span<float> volume, std::span<float> prix, std::int32_t capacite,
+                                Avis avis = Avis::Donner);
 
 // Reads the file again, in the folder `l` reaches, for a save that must see what other sessions
 // saved meanwhile, as relireTable (chargement.h) says.
-[[nodiscard]] bool relireArticles(Console& c, const LectureDossier& l, TableArticles& a);
+[[nodiscard]] bool relireArticles(Console& c, LectureDossier& l, TableArticles& a);
 
 // Writes into `fichier` rows 0 to nbArticles-1 as the article file holds them, each
 // "\t %d\t  %.2f\t %.2f\t %.2f\n".
@@ -42,7 +42,7 @@ class SauvegardeArticles final : public FichierASauver {
   using Changements = std::function<bool(Console&, TableArticles&)>;
   explicit SauvegardeArticles(Changements changements);
 
-  bool relire(Console& c, const LectureDossier& l) override;
+  bool relire(Console& c, LectureDossier& l) override;
   bool fusionner(Console& c, Texte& contenu) override;
   void direEchec(Console& c, int erreur) const override;
 

@@ -31,9 +31,9 @@ class Debut final : public Lecteur::Source {
 };
 }  // namespace
 
-LectureMDP lireFichierMDP(const LectureDossier& v) {
+LectureMDP lireFichierMDP(const LectureDossier& l) {
   FichierLu fichier;
-  const ResultatOuverture o = ouvrirEnLecture(v, FichierDonnees::MotDePasse, fichier);
+  const ResultatOuverture o = ouvrirEnLecture(l, FichierDonnees::MotDePasse, fichier);
   if (o.ouverture != Ouverture::Ouverte) {
     // A missing file is no system failure; a link has had its own line.
     const bool raisonSysteme = o.ouverture != Ouverture::Absente && o.erreur != ELOOP;
@@ -70,7 +70,7 @@ std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32
 std::int32_t decodageMDP(DossierDonnees& dossier, std::string& mdp, int& raison) {
   LectureMDP lu;
   // Under the data lock, so that a password change is seen whole or not at all.
-  dossier.sousVerrou([&](const LectureDossier& v) { lu = lireFichierMDP(v); });
+  dossier.sousVerrou([&](const LectureDossier& l) { lu = lireFichierMDP(l); });
   raison = lu.raison;
   if (!lu.stocke) return MDP_FICHIER_ILLISIBLE;
   return verifierMDP(mdp, lu.stocke->chiffre, lu.stocke->decalage);

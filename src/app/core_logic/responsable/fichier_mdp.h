@@ -55,8 +55,8 @@ struct LectureMDP {
   int raison = 0;
 };
 
-// The first step of decodageMDP, in the folder `v` holds.
-[[nodiscard]] LectureMDP lireFichierMDP(const LectureDossier& v);
+// The first step of decodageMDP, in the folder `l` reaches (under the lock when it could be had).
+[[nodiscard]] LectureMDP lireFichierMDP(const LectureDossier& l);
 // The second: the typed password checked against them: MDP_CORRECT or MDP_INCORRECT, `mdp` left
 // shifted.
 [[nodiscard]] std::int32_t verifierMDP(std::string& mdp, const std::string& stocke, std::int32_t decalage);

@@ -49,30 +49,30 @@ void ajouterReel(Texte& t, float v) {
   t.ajouter(std::string_view(tampon, static_cast<std::size_t>(n)));
 }
 
-// What a line of the table holds beyond its key.
-enum class Table { Articles, Clients };
+// What a line holds beyond its key: an article's weight, volume and price.
+void ecrireValeurs(Texte& t, const ChangementArticle& ch) {
+  ajouterReel(t, ch.poids);
+  ajouterReel(t, ch.volume);
+  ajouterReel(t, ch.prix);
+}
+// A client's card state (a client added then suspended in the same session is one addition with
+// its state).
+void ecrireValeurs(Texte& t, const ChangementClient& ch) { t.ecrire(" %d", ch.etat); }
 
-void ecrireTable(Texte& t, std::string_view nom, std::span<const Changement> changements, Table table) {
+template <class Ch>
+void ecrireTable(Texte& t, std::string_view nom, std::span<const Ch> changements) {
   t.ecrire("%s %d\n", nom, static_cast<std::int32_t>(changements.size()));
-  for (const Changement& ch : changements) {
+  for (const Ch& ch : changements) {
     t.ecrire("%s %d", motDe(ch.operation), ch.cle);
-    if (ch.operation != Operation::Suppression) {
-      if (table == Table::Articles) {
-        ajouterReel(t, ch.poids);
-        ajouterReel(t, ch.volume);
-        ajouterReel(t, ch.prix);
-      } else {
-        // A client added then suspended in the same session is one addition with its state.
-        t.ecrire(" %d", ch.etat);
-      }
-    }
+    if (ch.operation != Operation::Suppression) ecrireValeurs(t, ch);
     t.ajouter("\n");
   }
 }
 
-std::vector<Changement> vivants(const JournalTable& journal) {
-  std::vector<Changement> v;
-  journal.pourChaque([&](const Changement& ch) { v.push_back(ch); });
+template <class Ch>
+std::vector<Ch> vivants(const Journal<Ch>& journal) {
+  std::vector<Ch> v;
+  journal.pourChaque([&](const Ch& ch) { v.push_back(ch); });
   return v;
 }
 
@@ -81,41 +81,49 @@ bool motAttendu(Lecteur& l, std::string_view attendu) {
   return l.lireMot(mot, attendu.size() + 1) == Lu::Oui && mot == attendu;
 }
 
-bool lireChangement(Lecteur& l, Table table, Changement& ch) {
+// What follows the key of an addition or a modification; false when it is not there.
+bool lireValeurs(Lecteur& l, bool ajout, std::int32_t cle, ChangementArticle& ch) {
+  float poids = 0, volume = 0, prix = 0;
+  if (l.lireReel(poids) != Lu::Oui || l.lireReel(volume) != Lu::Oui || l.lireReel(prix) != Lu::Oui) return false;
+  ch = ajout ? ChangementArticle::ajout(cle, poids, volume, prix)
+             : ChangementArticle::modification(cle, poids, volume, prix);
+  return true;
+}
+
+bool lireValeurs(Lecteur& l, bool ajout, std::int32_t cle, ChangementClient& ch) {
+  std::int32_t etat = 0;
+  if (l.lireEntier(etat) != Lu::Oui) return false;
+  if (ajout) {
+    ch = ChangementClient::ajout(cle);
+    ch.etat = etat;
+  } else {
+    ch = ChangementClient::etatCarte(cle, etat);
+  }
+  return true;
+}
+
+template <class Ch>
+bool lireChangement(Lecteur& l, Ch& ch) {
   std::string mot;
   if (l.lireMot(mot, MODIFICATION.size() + 1) != Lu::Oui) return false;
   std::int32_t cle = 0;
   if (l.lireEntier(cle) != Lu::Oui) return false;
   if (mot == SUPPRESSION) {
-    ch = Changement::suppression(cle);
+    ch = Ch::suppression(cle);
     return true;
   }
   const bool ajout = mot == AJOUT;
   if (!ajout && mot != MODIFICATION) return false;
-  if (table == Table::Clients) {
-    std::int32_t etat = 0;
-    if (l.lireEntier(etat) != Lu::Oui) return false;
-    if (ajout) {
-      ch = Changement::ajoutClient(cle);
-      ch.etat = etat;
-    } else {
-      ch = Changement::etatCarte(cle, etat);
-    }
-    return true;
-  }
-  float poids = 0, volume = 0, prix = 0;
-  if (l.lireReel(poids) != Lu::Oui || l.lireReel(volume) != Lu::Oui || l.lireReel(prix) != Lu::Oui) return false;
-  ch = ajout ? Changement::ajoutArticle(cle, poids, volume, prix)
-             : Changement::modificationArticle(cle, poids, volume, prix);
-  return true;
+  return lireValeurs(l, ajout, cle, ch);
 }
 
-bool lireTable(Lecteur& l, std::string_view nom, Table table, std::vector<Changement>& changements) {
+template <class Ch>
+bool lireTable(Lecteur& l, std::string_view nom, std::vector<Ch>& changements) {
   std::int32_t n = 0;
   if (!motAttendu(l, nom) || l.lireEntier(n) != Lu::Oui || n < 0 || n > CHANGEMENTS_GARDES_MAX) return false;
   changements.resize(static_cast<std::size_t>(n));
-  for (Changement& ch : changements) {
-    if (!lireChangement(l, table, ch)) return false;
+  for (Ch& ch : changements) {
+    if (!lireChangement(l, ch)) return false;
   }
   return true;
 }
@@ -124,19 +132,19 @@ bool lireTable(Lecteur& l, std::string_view nom, Table table, std::vector<Change
 
 void ecrireReprise(Texte& t, const ChangementsGardes& g) {
   t.ecrire("%s %d\n", ENTETE, VERSION);
-  ecrireTable(t, "articles", g.articles, Table::Articles);
-  ecrireTable(t, "clients", g.clients, Table::Clients);
+  ecrireTable<ChangementArticle>(t, "articles", g.articles);
+  ecrireTable<ChangementClient>(t, "clients", g.clients);
   t.ajouter("fin\n");
 }
 
-void ecrireReprise(Texte& t, const JournalTable& articles, const JournalTable& clients) {
+void ecrireReprise(Texte& t, const JournalArticles& articles, const JournalClients& clients) {
   ecrireReprise(t, ChangementsGardes{vivants(articles), vivants(clients)});
 }
 
 bool lireReprise(Lecteur& l, ChangementsGardes& g) {
   std::int32_t version = 0;
   if (!motAttendu(l, ENTETE) || l.lireEntier(version) != Lu::Oui || version != VERSION) return false;
-  if (!lireTable(l, "articles", Table::Articles, g.articles) || !lireTable(l, "clients", Table::Clients, g.clients)) {
+  if (!lireTable(l, "articles", g.articles) || !lireTable(l, "clients", g.clients)) {
     return false;
   }
   if (!motAttendu(l, "fin")) return false;
@@ -179,7 +187,7 @@ void avertirRepriseNonProposee(Console& c, const NomReprise& r, LectureReprise l
   }
 }
 
-SauvegardeReprise::SauvegardeReprise(NomReprise nom, const JournalTable& articles, const JournalTable& clients)
+SauvegardeReprise::SauvegardeReprise(NomReprise nom, const JournalArticles& articles, const JournalClients& clients)
     : FichierASauver(std::move(nom), 0666, Action::Ecrire), articles_(articles), clients_(clients) {}
 
 bool SauvegardeReprise::fusionner(Console&, Texte& contenu) {
@@ -193,7 +201,7 @@ void SauvegardeReprise::direEchec(Console& c, int erreur) const {
 
 PriseReprise::PriseReprise(NomReprise nom) : FichierASauver(std::move(nom), 0666, Action::Supprimer) {}
 
-bool PriseReprise::relire(Console& c, const LectureDossier& l) {
+bool PriseReprise::relire(Console& c, LectureDossier& l) {
   int erreur = 0;
   const LectureReprise lecture = lireFichierReprise(l, *reprise(), changements_, erreur);
   switch (lecture) {

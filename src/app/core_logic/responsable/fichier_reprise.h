@@ -33,17 +33,17 @@ class Texte;
 
 // The changes of one recovery file, per table, in the order made.
 struct ChangementsGardes {
-  std::vector<Changement> articles;
-  std::vector<Changement> clients;
+  std::vector<ChangementArticle> articles;
+  std::vector<ChangementClient> clients;
   std::size_t nombre() const { return articles.size() + clients.size(); }
 };
 
-// No session keeps more changes of one table than this (see JournalTable): a file that holds more
+// No session keeps more changes of one table than this (see Journal, journal_resp.h): a file that holds more
 // is not one of ours.
 inline constexpr std::int32_t CHANGEMENTS_GARDES_MAX = 4 * CAPACITE;
 
 // Writes the changes still to apply of both journals as a recovery file holds them.
-void ecrireReprise(Texte& t, const JournalTable& articles, const JournalTable& clients);
+void ecrireReprise(Texte& t, const JournalArticles& articles, const JournalClients& clients);
 // The same for changes already read from one.
 void ecrireReprise(Texte& t, const ChangementsGardes& g);
 
@@ -72,13 +72,13 @@ void avertirRepriseNonProposee(Console& c, const NomReprise& r, LectureReprise l
 // mode 0666 less the umask, as the tables). A failed write is told on standard error.
 class SauvegardeReprise final : public FichierASauver {
  public:
-  SauvegardeReprise(NomReprise nom, const JournalTable& articles, const JournalTable& clients);
+  SauvegardeReprise(NomReprise nom, const JournalArticles& articles, const JournalClients& clients);
   bool fusionner(Console& c, Texte& contenu) override;
   void direEchec(Console& c, int erreur) const override;
 
  private:
-  const JournalTable& articles_;
-  const JournalTable& clients_;
+  const JournalArticles& articles_;
+  const JournalClients& clients_;
 };
 
 // The part of a save that takes a recovery file up: read again under the lock, then removed; its
@@ -87,7 +87,7 @@ class SauvegardeReprise final : public FichierASauver {
 class PriseReprise final : public FichierASauver {
  public:
   explicit PriseReprise(NomReprise nom);
-  bool relire(Console& c, const LectureDossier& l) override;
+  bool relire(Console& c, LectureDossier& l) override;
   bool fusionner(Console& c, Texte& contenu) override;
   void direEchec(Console& c, int erreur) const override;
   const ChangementsGardes& changements() const { return changements_; }

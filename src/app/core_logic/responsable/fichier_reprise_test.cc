@@ -40,12 +40,17 @@ bool lireTexte(const std::string& texte, ChangementsGardes& g) {
 
 bool memesBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-void attendreEgaux(const Changement& a, const Changement& b) {
+void attendreEgaux(const ChangementArticle& a, const ChangementArticle& b) {
   EXPECT_EQ(a.operation, b.operation);
   EXPECT_EQ(a.cle, b.cle);
   EXPECT_TRUE(memesBits(a.poids, b.poids)) << a.poids << " " << b.poids;
   EXPECT_TRUE(memesBits(a.volume, b.volume)) << a.volume << " " << b.volume;
   EXPECT_TRUE(memesBits(a.prix, b.prix)) << a.prix << " " << b.prix;
+}
+
+void attendreEgaux(const ChangementClient& a, const ChangementClient& b) {
+  EXPECT_EQ(a.operation, b.operation);
+  EXPECT_EQ(a.cle, b.cle);
   EXPECT_EQ(a.etat, b.etat);
 }
 
@@ -57,7 +62,8 @@ TEST(FichierReprise, LesJournauxSeRelisentAuBitPres) {
   TableClients cl;
   cl.nbClients = 1;
   cl.numClient[0] = 5;
-  JournalTable articles, clients;
+  JournalArticles articles;
+  JournalClients clients;
   const float extremes[] = {std::numeric_limits<float>::max(),
                             std::numeric_limits<float>::denorm_min(),
                             std::numeric_limits<float>::min(),
@@ -65,21 +71,21 @@ TEST(FichierReprise, LesJournauxSeRelisentAuBitPres) {
                             3.335f,
                             16777217.0f,
                             1e-7f};
-  std::vector<Changement> voulus;
+  std::vector<ChangementArticle> voulus;
   std::int32_t ref = 100;
   for (float v : extremes) {
-    voulus.push_back(Changement::ajoutArticle(ref++, v, std::nextafter(v, 0.0f), -v));
+    voulus.push_back(ChangementArticle::ajout(ref++, v, std::nextafter(v, 0.0f), -v));
   }
-  voulus.push_back(Changement::modificationArticle(7, 2.5f, 0.01f, 1234.5f));
-  voulus.push_back(Changement::suppression(8));
-  voulus.push_back(Changement::ajoutArticle(std::numeric_limits<std::int32_t>::min(), 1, 1, 1));
-  for (const Changement& ch : voulus) {
+  voulus.push_back(ChangementArticle::modification(7, 2.5f, 0.01f, 1234.5f));
+  voulus.push_back(ChangementArticle::suppression(8));
+  voulus.push_back(ChangementArticle::ajout(std::numeric_limits<std::int32_t>::min(), 1, 1, 1));
+  for (const ChangementArticle& ch : voulus) {
     ASSERT_EQ(articles.noterEtAppliquer(ch, a.ref, a.poids, a.volume, a.prix, a.nbArticles, CAPACITE),
               Application::Appliquee);
   }
-  const std::vector<Changement> clientsVoulus = {Changement::ajoutClient(9), Changement::etatCarte(5, -3),
-                                                 Changement::suppression(5)};
-  for (const Changement& ch : clientsVoulus) {
+  const std::vector<ChangementClient> clientsVoulus = {ChangementClient::ajout(9), ChangementClient::etatCarte(5, -3),
+                                                       ChangementClient::suppression(5)};
+  for (const ChangementClient& ch : clientsVoulus) {
     ASSERT_EQ(clients.noterEtAppliquer(ch, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE),
               Application::Appliquee);
   }
@@ -93,9 +99,9 @@ TEST(FichierReprise, LesJournauxSeRelisentAuBitPres) {
   ASSERT_EQ(g.articles.size(), articles.nombre());
   ASSERT_EQ(g.clients.size(), clients.nombre());
   std::size_t i = 0;
-  articles.pourChaque([&](const Changement& ch) { attendreEgaux(g.articles[i++], ch); });
+  articles.pourChaque([&](const ChangementArticle& ch) { attendreEgaux(g.articles[i++], ch); });
   i = 0;
-  clients.pourChaque([&](const Changement& ch) { attendreEgaux(g.clients[i++], ch); });
+  clients.pourChaque([&](const ChangementClient& ch) { attendreEgaux(g.clients[i++], ch); });
   EXPECT_EQ(g.clients[0].etat, 1);
   EXPECT_EQ(g.nombre(), articles.nombre() + clients.nombre());
 }

@@ -8,7 +8,7 @@
 
 namespace chariot {
 
-Application appliquer(const Changement& ch, std::span<std::int32_t> ref, std::span<float> poids,
+Application appliquer(const ChangementArticle& ch, std::span<std::int32_t> ref, std::span<float> poids,
                       std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles, std::int32_t capacite) {
   const std::int32_t i = trouver_index_article(ch.cle, ref, nbArticles);
   switch (ch.operation) {
@@ -39,7 +39,7 @@ Application appliquer(const Changement& ch, std::span<std::int32_t> ref, std::sp
 
 namespace {
 // A change of card state, the one that needs neither the kitties nor the count by reference.
-Application appliquerEtatCarte(const Changement& ch, std::span<const std::int32_t> numClient,
+Application appliquerEtatCarte(const ChangementClient& ch, std::span<const std::int32_t> numClient,
                                std::span<std::int32_t> etat, std::int32_t nbClients) {
   const std::int32_t i = trouver_index_client(ch.cle, numClient, nbClients);
   if (i < 0) return Application::Absente;
@@ -48,7 +48,7 @@ Application appliquerEtatCarte(const Changement& ch, std::span<const std::int32_
 }
 }  // namespace
 
-Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, std::span<float> cagnotte,
+Application appliquer(const ChangementClient& ch, std::span<std::int32_t> numClient, std::span<float> cagnotte,
                       std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite) {
   const std::int32_t i = trouver_index_client(ch.cle, numClient, nbClients);
   switch (ch.operation) {
@@ -71,47 +71,50 @@ Application appliquer(const Changement& ch, std::span<std::int32_t> numClient, s
   return Application::Absente;
 }
 
-Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::int32_t> ref, std::span<float> poids,
-                                           std::span<float> volume, std::span<float> prix, std::int32_t& nbArticles,
-                                           std::int32_t capacite) {
+Application JournalArticles::noterEtAppliquer(const ChangementArticle& ch, std::span<std::int32_t> ref,
+                                              std::span<float> poids, std::span<float> volume, std::span<float> prix,
+                                              std::int32_t& nbArticles, std::int32_t capacite) {
   place();
   const Application r = appliquer(ch, ref, poids, volume, prix, nbArticles, capacite);
   if (r == Application::Appliquee) noter(ch);
   return r;
 }
 
-Application JournalTable::noterEtAppliquer(const Changement& ch, std::span<std::int32_t> numClient,
-                                           std::span<float> cagnotte, std::span<std::int32_t> etat,
-                                           std::int32_t& nbClients, std::int32_t capacite) {
+Application JournalClients::noterEtAppliquer(const ChangementClient& ch, std::span<std::int32_t> numClient,
+                                             std::span<float> cagnotte, std::span<std::int32_t> etat,
+                                             std::int32_t& nbClients, std::int32_t capacite) {
   place();
   const Application r = appliquer(ch, numClient, cagnotte, etat, nbClients, capacite);
   if (r == Application::Appliquee) noter(ch);
   return r;
 }
 
-Application JournalTable::noterEtAppliquerEtatCarte(std::int32_t numero, std::int32_t etat,
-                                                    std::span<const std::int32_t> numClient,
-                                                    std::span<std::int32_t> etats, std::int32_t nbClients) {
+Application JournalClients::noterEtAppliquerEtatCarte(std::int32_t numero, std::int32_t etat,
+                                                      std::span<const std::int32_t> numClient,
+                                                      std::span<std::int32_t> etats, std::int32_t nbClients) {
   place();
-  const Changement ch = Changement::etatCarte(numero, etat);
+  const ChangementClient ch = ChangementClient::etatCarte(numero, etat);
   const Application r = appliquerEtatCarte(ch, numClient, etats, nbClients);
   if (r == Application::Appliquee) noter(ch);
   return r;
 }
 
-std::size_t JournalTable::nombre() const {
+template <class Ch>
+std::size_t Journal<Ch>::nombre() const {
   return static_cast<std::size_t>(
       std::count(vivants_.begin(), vivants_.begin() + static_cast<std::ptrdiff_t>(n_), true));
 }
 
-std::size_t JournalTable::dernier(std::int32_t cle) const {
+template <class Ch>
+std::size_t Journal<Ch>::dernier(std::int32_t cle) const {
   for (std::size_t i = n_; i-- > 0;) {
     if (entrees_[i].cle == cle && vivants_[i]) return i;
   }
   return n_;
 }
 
-void JournalTable::place() {
+template <class Ch>
+void Journal<Ch>::place() {
   if (n_ < entrees_.size()) return;
   // Drop the cancelled entries, keeping the order of the others.
   std::size_t garde = 0;
@@ -125,19 +128,14 @@ void JournalTable::place() {
   assert(n_ < entrees_.size() && "the live entries of a session fit in the journal");
 }
 
-void JournalTable::noter(const Changement& ch) {
-  // An addition is a row of its own: it is appended, with nothing to search for.
-  if (ch.operation == Operation::Ajout) {
-    ajouter(ch);
-    return;
-  }
-  const std::size_t i = dernier(ch.cle);
-  const bool trouve = i < n_;
+template <class Ch>
+void Journal<Ch>::noter(const Ch& ch) {
   switch (ch.operation) {
     case Operation::Ajout:
+      // An addition is a row of its own: it is appended, with nothing to search for.
       break;
     case Operation::Modification:
-      if (trouve && entrees_[i].operation != Operation::Suppression) {
+      if (const std::size_t i = dernier(ch.cle); i < n_ && entrees_[i].operation != Operation::Suppression) {
         // The row's last change takes the new values: an addition stays an addition.
         const Operation op = entrees_[i].operation;
         entrees_[i] = ch;
@@ -146,25 +144,30 @@ void JournalTable::noter(const Changement& ch) {
       }
       break;
     case Operation::Suppression:
-      if (trouve && entrees_[i].operation == Operation::Ajout) {
-        vivants_[i] = false;  // the row the session added: as if it had never been
-        return;
+      if (const std::size_t i = dernier(ch.cle); i < n_) {
+        const bool ajoutee = entrees_[i].operation == Operation::Ajout;
+        if (ajoutee || entrees_[i].operation == Operation::Modification) vivants_[i] = false;
+        // The row the session added: as if it had never been.
+        if (ajoutee) return;
       }
-      if (trouve && entrees_[i].operation == Operation::Modification) vivants_[i] = false;
       break;
   }
   ajouter(ch);
 }
 
-void JournalTable::ajouter(const Changement& ch) {
+template <class Ch>
+void Journal<Ch>::ajouter(const Ch& ch) {
   entrees_[n_] = ch;
   vivants_[n_] = true;
   ++n_;
 }
 
+template class Journal<ChangementArticle>;
+template class Journal<ChangementClient>;
+
 namespace {
 // Names an article change that no longer applies to the table as the file holds it now.
-void direArticleNonApplique(Console& c, const Changement& ch, Application r) {
+void direArticleNonApplique(Console& c, const ChangementArticle& ch, Application r) {
   switch (ch.operation) {
     case Operation::Ajout:
       if (r == Application::TablePleine) {
@@ -183,7 +186,7 @@ void direArticleNonApplique(Console& c, const Changement& ch, Application r) {
   }
 }
 
-void direClientNonApplique(Console& c, const Changement& ch, Application r) {
+void direClientNonApplique(Console& c, const ChangementClient& ch, Application r) {
   switch (ch.operation) {
     case Operation::Ajout:
       if (r == Application::TablePleine) {
@@ -205,29 +208,31 @@ void direClientNonApplique(Console& c, const Changement& ch, Application r) {
 }
 }  // namespace
 
-void rejouerArticles(Console& c, const JournalTable& journal, TableArticles& a) {
-  journal.pourChaque([&](const Changement& ch) {
+void rejouerArticles(Console& c, const JournalArticles& journal, TableArticles& a) {
+  journal.pourChaque([&](const ChangementArticle& ch) {
     const Application r = appliquer(ch, a.ref, a.poids, a.volume, a.prix, a.nbArticles, CAPACITE);
     if (r != Application::Appliquee) direArticleNonApplique(c, ch, r);
   });
 }
 
-void rejouerClients(Console& c, const JournalTable& journal, TableClients& cl) {
-  journal.pourChaque([&](const Changement& ch) {
+void rejouerClients(Console& c, const JournalClients& journal, TableClients& cl) {
+  journal.pourChaque([&](const ChangementClient& ch) {
     const Application r = appliquer(ch, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE);
     if (r != Application::Appliquee) direClientNonApplique(c, ch, r);
   });
 }
 
-void reprendreArticles(Console& c, std::span<const Changement> changements, JournalTable& journal, TableArticles& a) {
-  for (const Changement& ch : changements) {
+void reprendreArticles(Console& c, std::span<const ChangementArticle> changements, JournalArticles& journal,
+                       TableArticles& a) {
+  for (const ChangementArticle& ch : changements) {
     const Application r = journal.noterEtAppliquer(ch, a.ref, a.poids, a.volume, a.prix, a.nbArticles, CAPACITE);
     if (r != Application::Appliquee) direArticleNonApplique(c, ch, r);
   }
 }
 
-void reprendreClients(Console& c, std::span<const Changement> changements, JournalTable& journal, TableClients& cl) {
-  for (const Changement& ch : changements) {
+void reprendreClients(Console& c, std::span<const ChangementClient> changements, JournalClients& journal,
+                      TableClients& cl) {
+  for (const ChangementClient& ch : changements) {
     const Application r = journal.noterEtAppliquer(ch, cl.numClient, cl.cagnotte, cl.etat, cl.nbClients, CAPACITE);
     if (r != Application::Appliquee) direClientNonApplique(c, ch, r);
   }

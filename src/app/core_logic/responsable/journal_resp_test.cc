@@ -38,18 +38,18 @@ TEST(JournalResp, RejoueSurLeFichierInchangeRendLaTableDeLaSession) {
     }
     depart.nbArticles = lignesDepart;
     TableArticles m = depart;
-    JournalTable journal;
+    JournalArticles journal;
     const int operations = session < 10 ? 20000 : 400;
     for (int op = 0; op < operations; ++op) {
       const std::int32_t r = cle(alea);
       const float v = static_cast<float>(op) + 0.5f;
-      Changement ch = Changement::suppression(r);
+      ChangementArticle ch = ChangementArticle::suppression(r);
       switch (alea() % 3) {
         case 0:
-          ch = Changement::ajoutArticle(r, v, v, v);
+          ch = ChangementArticle::ajout(r, v, v, v);
           break;
         case 1:
-          ch = Changement::modificationArticle(r, -v, -v, -v);
+          ch = ChangementArticle::modification(r, -v, -v, -v);
           break;
         default:
           break;
@@ -80,22 +80,22 @@ TEST(JournalResp, LeJournalNeSeRemplitJamais) {
   for (std::int32_t i = 0; i < CAPACITE; ++i) depart.ref[indice(i)] = 1 + i;
   depart.nbArticles = CAPACITE;
   TableArticles m = depart;
-  JournalTable journal;
-  const auto faire = [&](const Changement& ch) {
+  JournalArticles journal;
+  const auto faire = [&](const ChangementArticle& ch) {
     ASSERT_EQ(journal.noterEtAppliquer(ch, m.ref, m.poids, m.volume, m.prix, m.nbArticles, CAPACITE),
               Application::Appliquee);
   };
   for (std::int32_t i = 0; i < CAPACITE; ++i) {
-    faire(Changement::modificationArticle(1 + i, 1, 1, 1));
-    faire(Changement::suppression(1 + i));
-    faire(Changement::ajoutArticle(1000 + i, 2, 2, 2));
+    faire(ChangementArticle::modification(1 + i, 1, 1, 1));
+    faire(ChangementArticle::suppression(1 + i));
+    faire(ChangementArticle::ajout(1000 + i, 2, 2, 2));
   }
   for (int tour = 0; tour < 50; ++tour) {
     for (std::int32_t i = 0; i < CAPACITE; ++i) {
       const auto v = static_cast<float>(tour);
-      faire(Changement::suppression(1000 + i));
-      faire(Changement::ajoutArticle(1000 + i, v, v, v));
-      faire(Changement::modificationArticle(1000 + i, v + 1, v + 1, v + 1));
+      faire(ChangementArticle::suppression(1000 + i));
+      faire(ChangementArticle::ajout(1000 + i, v, v, v));
+      faire(ChangementArticle::modification(1000 + i, v + 1, v + 1, v + 1));
     }
   }
   TableArticles rejoue = depart;
@@ -137,7 +137,7 @@ std::string texte(const TableClients& t) {
 
 // A change the session made live on its table `t`, through the call its dialogue makes: a card
 // change has one of its own.
-void noter(JournalTable& j, TableClients& t, const Changement& ch) {
+void noter(JournalClients& j, TableClients& t, const ChangementClient& ch) {
   const Application r = ch.operation == Operation::Modification
                             ? j.noterEtAppliquerEtatCarte(ch.cle, ch.etat, t.numClient, t.etat, t.nbClients)
                             : j.noterEtAppliquer(ch, t.numClient, t.cagnotte, t.etat, t.nbClients, CAPACITE);
@@ -147,7 +147,7 @@ void noter(JournalTable& j, TableClients& t, const Changement& ch) {
 // Changes made by a session on its table as loaded, met at the save by what another session saved
 // meanwhile. "faute" names the slip each case catches.
 TEST(JournalResp, ChangementsQuiNeSAppliquentPlus) {
-  using Noter = void (*)(JournalTable&, TableClients&);
+  using Noter = void (*)(JournalClients&, TableClients&);
   const struct {
     const char* faute;
     Noter noter;
@@ -156,51 +156,52 @@ TEST(JournalResp, ChangementsQuiNeSAppliquentPlus) {
     std::string avis;
   } cas[] = {
       {"an addition over another's row",
-       [](JournalTable& j, TableClients& t) { noter(j, t, Changement::ajoutClient(42)); }, clients({{1, 0}, {42, 1}}),
+       [](JournalClients& j, TableClients& t) { noter(j, t, ChangementClient::ajout(42)); }, clients({{1, 0}, {42, 1}}),
        clients({{1, 0}, {42, 1}}),
        "Ajout du client 42 non enregistré : une autre session a ajouté ce client entre-temps.\n"},
       {"own row added then deleted deletes another's",
-       [](JournalTable& j, TableClients& t) {
-         noter(j, t, Changement::ajoutClient(42));
-         noter(j, t, Changement::suppression(42));
+       [](JournalClients& j, TableClients& t) {
+         noter(j, t, ChangementClient::ajout(42));
+         noter(j, t, ChangementClient::suppression(42));
        },
        clients({{42, 0}}), clients({{42, 0}}), ""},
       {"own row's card change reaches another's row",
-       [](JournalTable& j, TableClients& t) {
-         noter(j, t, Changement::ajoutClient(42));
-         noter(j, t, Changement::etatCarte(42, 1));
+       [](JournalClients& j, TableClients& t) {
+         noter(j, t, ChangementClient::ajout(42));
+         noter(j, t, ChangementClient::etatCarte(42, 1));
        },
        clients({{42, 0}}), clients({{42, 0}}),
        "Ajout du client 42 non enregistré : une autre session a ajouté ce client entre-temps.\n"},
       {"own row's card change lost",
-       [](JournalTable& j, TableClients& t) {
-         noter(j, t, Changement::ajoutClient(42));
-         noter(j, t, Changement::etatCarte(42, 1));
+       [](JournalClients& j, TableClients& t) {
+         noter(j, t, ChangementClient::ajout(42));
+         noter(j, t, ChangementClient::etatCarte(42, 1));
        },
        clients({{1, 0}}), clients({{1, 0}, {42, 1}}), ""},
       {"card change of a deleted client",
-       [](JournalTable& j, TableClients& t) { noter(j, t, Changement::etatCarte(5, 1)); }, clients({{1, 0}}),
+       [](JournalClients& j, TableClients& t) { noter(j, t, ChangementClient::etatCarte(5, 1)); }, clients({{1, 0}}),
        clients({{1, 0}}),
        "Changement d'état de la carte du client 5 non enregistré : une autre session a supprimé ce client "
        "entre-temps.\n"},
       {"deletion of a deleted client",
-       [](JournalTable& j, TableClients& t) { noter(j, t, Changement::suppression(5)); }, clients({{1, 0}}),
+       [](JournalClients& j, TableClients& t) { noter(j, t, ChangementClient::suppression(5)); }, clients({{1, 0}}),
        clients({{1, 0}}), "Suppression du client 5 non enregistrée : une autre session l'a déjà supprimé.\n"},
       {"change then deletion applies the change",
-       [](JournalTable& j, TableClients& t) {
-         noter(j, t, Changement::etatCarte(5, 1));
-         noter(j, t, Changement::suppression(5));
+       [](JournalClients& j, TableClients& t) {
+         noter(j, t, ChangementClient::etatCarte(5, 1));
+         noter(j, t, ChangementClient::suppression(5));
        },
        clients({{5, 0}, {5, 0}, {6, 0}}), clients({{5, 0}, {6, 0}}), ""},
       {"an addition to a table another session filled",
-       [](JournalTable& j, TableClients& t) { noter(j, t, Changement::ajoutClient(42)); }, clientsPleins(),
+       [](JournalClients& j, TableClients& t) { noter(j, t, ChangementClient::ajout(42)); }, clientsPleins(),
        clientsPleins(), "Ajout du client 42 non enregistré : le tableau des clients est plein.\n"},
-      {"kitty of the file not kept", [](JournalTable& j, TableClients& t) { noter(j, t, Changement::suppression(1)); },
+      {"kitty of the file not kept",
+       [](JournalClients& j, TableClients& t) { noter(j, t, ChangementClient::suppression(1)); },
        clients({{1, 0}, {8, 1}}), clients({{8, 1}}), ""},
   };
   for (const auto& k : cas) {
     SCOPED_TRACE(k.faute);
-    JournalTable journal;
+    JournalClients journal;
     TableClients session = clients({{1, 0}, {5, 0}, {5, 0}, {6, 0}});
     k.noter(journal, session);
     TableClients t = k.fichier;
@@ -256,12 +257,13 @@ TEST(JournalResp, SuppressionRefermeLeTrouDansChaqueColonne) {
       clientsAttendus.etat[r] = cl.etat[g];
       ++clientsAttendus.nbClients;
     }
-    JournalTable journal;
-    ASSERT_EQ(journal.noterEtAppliquer(Changement::suppression(k.cle), a.ref, a.poids, a.volume, a.prix, a.nbArticles,
-                                       CAPACITE),
+    JournalArticles journalArticles;
+    JournalClients journalClients;
+    ASSERT_EQ(journalArticles.noterEtAppliquer(ChangementArticle::suppression(k.cle), a.ref, a.poids, a.volume, a.prix,
+                                               a.nbArticles, CAPACITE),
               Application::Appliquee);
-    ASSERT_EQ(journal.noterEtAppliquer(Changement::suppression(k.cle), cl.numClient, cl.cagnotte, cl.etat, cl.nbClients,
-                                       CAPACITE),
+    ASSERT_EQ(journalClients.noterEtAppliquer(ChangementClient::suppression(k.cle), cl.numClient, cl.cagnotte, cl.etat,
+                                              cl.nbClients, CAPACITE),
               Application::Appliquee);
     EXPECT_EQ(lignes(a), lignes(articlesAttendus));
     EXPECT_EQ(texte(cl), texte(clientsAttendus));
@@ -279,9 +281,9 @@ TEST(JournalResp, ArticlesTablePleineEtReferencesDisparues) {
   session.ref[1] = 9;
   session.ref[2] = 1000;
   session.nbArticles = 3;
-  JournalTable journal;
-  for (const Changement& ch : {Changement::ajoutArticle(7, 1, 2, 3), Changement::modificationArticle(8, 1, 2, 3),
-                               Changement::suppression(9), Changement::suppression(1000)}) {
+  JournalArticles journal;
+  for (const ChangementArticle& ch : {ChangementArticle::ajout(7, 1, 2, 3), ChangementArticle::modification(8, 1, 2, 3),
+                                      ChangementArticle::suppression(9), ChangementArticle::suppression(1000)}) {
     ASSERT_EQ(journal.noterEtAppliquer(ch, session.ref, session.poids, session.volume, session.prix, session.nbArticles,
                                        CAPACITE),
               Application::Appliquee);

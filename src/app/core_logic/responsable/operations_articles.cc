@@ -9,10 +9,10 @@ namespace chariot {
 std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
                             std::span<float> prix, std::int32_t& nbArticles, std::int32_t capacite,
                             std::int32_t refNouveau, float poidsNouveau, float volumeNouveau, float prixNouveau,
-                            JournalTable& journal) {
+                            JournalArticles& journal) {
   // The whole dialogue comes first: on a full table the manager learns it after answering.
   affichAjoutArticle(c, refNouveau, poidsNouveau, volumeNouveau, prixNouveau, ref, nbArticles);
-  switch (journal.noterEtAppliquer(Changement::ajoutArticle(refNouveau, poidsNouveau, volumeNouveau, prixNouveau), ref,
+  switch (journal.noterEtAppliquer(ChangementArticle::ajout(refNouveau, poidsNouveau, volumeNouveau, prixNouveau), ref,
                                    poids, volume, prix, nbArticles, capacite)) {
     case Application::Appliquee:
       return ARTICLE_AJOUTE;
@@ -28,19 +28,19 @@ std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<f
 }
 
 void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
-                      std::span<float> prix, std::int32_t& nbArticles, JournalTable& journal) {
+                      std::span<float> prix, std::int32_t& nbArticles, JournalArticles& journal) {
   std::int32_t refSupprimee = 0;
   affichSupprimerArticle(c, refSupprimee);
   std::int32_t i = -1;
   rechercheRefArticle(c, ref, refSupprimee, i, nbArticles);
   if (i < 0) return;
   // The reference was just found: the deletion applies.
-  static_cast<void>(
-      journal.noterEtAppliquer(Changement::suppression(refSupprimee), ref, poids, volume, prix, nbArticles, CAPACITE));
+  static_cast<void>(journal.noterEtAppliquer(ChangementArticle::suppression(refSupprimee), ref, poids, volume, prix,
+                                             nbArticles, CAPACITE));
 }
 
 void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
-                     std::span<float> prix, std::int32_t nbArticles, JournalTable& journal) {
+                     std::span<float> prix, std::int32_t nbArticles, JournalArticles& journal) {
   std::int32_t refModifiee = 0;
   float nouveauPoids = 0, nouveauVolume = 0, nouveauPrix = 0;
   affichModifierArticle(c, refModifiee, nouveauPoids, nouveauVolume, nouveauPrix);
@@ -51,7 +51,7 @@ void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> p
   std::int32_t n = nbArticles;
   // The reference was just found: the modification applies.
   static_cast<void>(
-      journal.noterEtAppliquer(Changement::modificationArticle(refModifiee, nouveauPoids, nouveauVolume, nouveauPrix),
+      journal.noterEtAppliquer(ChangementArticle::modification(refModifiee, nouveauPoids, nouveauVolume, nouveauPrix),
                                ref, poids, volume, prix, n, CAPACITE));
 }
 

@@ -23,16 +23,16 @@ inline constexpr std::int32_t TABLE_PLEINE = -2;
 std::int32_t ajouterArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
                             std::span<float> prix, std::int32_t& nbArticles, std::int32_t capacite,
                             std::int32_t refNouveau, float poidsNouveau, float volumeNouveau, float prixNouveau,
-                            JournalTable& journal);
+                            JournalArticles& journal);
 
 // Asks for a reference and removes its first row, the rows after it moving up in order. An absent
 // reference changes nothing (rechercheRefArticle's not-found message on standard error).
 void supprimerArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
-                      std::span<float> prix, std::int32_t& nbArticles, JournalTable& journal);
+                      std::span<float> prix, std::int32_t& nbArticles, JournalArticles& journal);
 
 // Asks for a reference and three new values, then replaces the weight, volume and price of its
 // first row, which keeps its reference and place. An absent reference changes nothing.
 void modifierArticle(Console& c, std::span<std::int32_t> ref, std::span<float> poids, std::span<float> volume,
-                     std::span<float> prix, std::int32_t nbArticles, JournalTable& journal);
+                     std::span<float> prix, std::int32_t nbArticles, JournalArticles& journal);
 
 }  // namespace chariot

@@ -7,12 +7,12 @@ namespace chariot {
 
 void ajouterClient(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
                    std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite,
-                   JournalTable& journal) {
+                   JournalClients& journal) {
   std::int32_t nouveau = 0;
   // Whether the number is taken the table decides again, a full table first, as for the articles,
   // so that only one refusal is ever printed.
   static_cast<void>(affichAjoutClient(c, numClient, nbClients, nouveau));
-  switch (journal.noterEtAppliquer(Changement::ajoutClient(nouveau), numClient, cagnotte, etat, nbClients, capacite)) {
+  switch (journal.noterEtAppliquer(ChangementClient::ajout(nouveau), numClient, cagnotte, etat, nbClients, capacite)) {
     case Application::Appliquee:
     case Application::Absente:
       return;

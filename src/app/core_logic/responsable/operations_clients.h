@@ -16,6 +16,7 @@ class Console;
 // refused with the client-already-there message on standard error; otherwise the client becomes
 // the last row, with a kitty of 0 and an active card.
 void ajouterClient(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
-                   std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite, JournalTable& journal);
+                   std::span<std::int32_t> etat, std::int32_t& nbClients, std::int32_t capacite,
+                   JournalClients& journal);
 
 }  // namespace chariot

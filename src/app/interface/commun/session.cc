@@ -20,11 +20,9 @@ void affiche_bonjour(Console& c) {
 void chargerTables(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl,
                    const std::function<void(const LectureDossier&)>& aussi) {
   // Both files under one hold of the lock: a save of another session is seen whole or not at all.
-  dossier.chargerAuDemarrage([&](const LectureDossier& l) {
-    Lecture lectureArticles = Lecture::Entiere;
-    Lecture lectureClients = Lecture::Entiere;
-    a.nbArticles = compteCharge(chargementArticles(c, l, a.ref, a.poids, a.volume, a.prix, CAPACITE, lectureArticles));
-    cl.nbClients = compteCharge(charger_clients(c, l, cl.numClient, cl.cagnotte, cl.etat, CAPACITE, lectureClients));
+  dossier.chargerAuDemarrage([&](LectureDossier& l) {
+    a.nbArticles = compteCharge(chargementArticles(c, l, a.ref, a.poids, a.volume, a.prix, CAPACITE));
+    cl.nbClients = compteCharge(charger_clients(c, l, cl.numClient, cl.cagnotte, cl.etat, CAPACITE));
     if (aussi) aussi(l);
   });
 }

@@ -43,7 +43,7 @@ void relireClientAvantCaisse(Console& c, DossierDonnees& dossier, TableClients& 
                              std::int32_t numClient, const JournalCagnotte& journal) {
   TableClients maintenant;
   bool lu = false;
-  dossier.sousVerrou([&](const LectureDossier& l) { lu = relireClients(c, l, maintenant); });
+  dossier.sousVerrou([&](LectureDossier& l) { lu = relireClients(c, l, maintenant); });
   if (!lu) return;
   const std::int32_t i = trouver_index_client(numClient, maintenant.numClient, maintenant.nbClients);
   if (i < 0) return;

@@ -51,14 +51,14 @@ constexpr std::string_view RELANCE_CHOIX = "\t Veuillez entrer un choix valide !
 
 // Sets the card state of the first row of `numero`, with its note. The row was just found: the
 // change applies.
-void changerEtat(JournalTable& journal, std::span<const std::int32_t> numClient, std::span<std::int32_t> etat,
+void changerEtat(JournalClients& journal, std::span<const std::int32_t> numClient, std::span<std::int32_t> etat,
                  std::int32_t nbClients, std::int32_t numero, std::int32_t nouvelEtat) {
   static_cast<void>(journal.noterEtAppliquerEtatCarte(numero, nouvelEtat, numClient, etat, nbClients));
 }
 }  // namespace
 
 void affichModifClient(Console& c, std::span<std::int32_t> numClient, std::span<std::int32_t> etat,
-                       std::int32_t nbClients, JournalTable& journal) {
+                       std::int32_t nbClients, JournalClients& journal) {
   const std::int32_t i = demanderClient(c, numClient, nbClients);
   if (i < 0) return;
   const auto k = static_cast<std::size_t>(i);
@@ -82,7 +82,7 @@ void affichModifClient(Console& c, std::span<std::int32_t> numClient, std::span<
 }
 
 void suppressionClient(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
-                       std::span<std::int32_t> etat, std::int32_t& nbClients, JournalTable& journal) {
+                       std::span<std::int32_t> etat, std::int32_t& nbClients, JournalClients& journal) {
   const std::int32_t i = demanderClient(c, numClient, nbClients);
   if (i < 0) return;
   const std::int32_t numero = numClient[static_cast<std::size_t>(i)];
@@ -93,7 +93,7 @@ void suppressionClient(Console& c, std::span<std::int32_t> numClient, std::span<
   }
   // The row was just found: the deletion applies.
   static_cast<void>(
-      journal.noterEtAppliquer(Changement::suppression(numero), numClient, cagnotte, etat, nbClients, CAPACITE));
+      journal.noterEtAppliquer(ChangementClient::suppression(numero), numClient, cagnotte, etat, nbClients, CAPACITE));
   c.afficher("Le client %d a été supprimé.\n", numero);
 }
 

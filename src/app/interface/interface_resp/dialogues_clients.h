@@ -25,10 +25,10 @@ bool affichAjoutClient(Console& c, std::span<const std::int32_t> numClient, std:
 
 // Asks for a client number and offers to suspend an active card or to reactivate any other state.
 void affichModifClient(Console& c, std::span<std::int32_t> numClient, std::span<std::int32_t> etat,
-                       std::int32_t nbClients, JournalTable& journal);
+                       std::int32_t nbClients, JournalClients& journal);
 
 // Asks for a client number and, once confirmed, removes its first row.
 void suppressionClient(Console& c, std::span<std::int32_t> numClient, std::span<float> cagnotte,
-                       std::span<std::int32_t> etat, std::int32_t& nbClients, JournalTable& journal);
+                       std::span<std::int32_t> etat, std::int32_t& nbClients, JournalClients& journal);
 
 }  // namespace chariot

@@ -7,7 +7,7 @@
 
 namespace chariot {
 
-void enregistrerTablesResp(Console& c, DossierDonnees& dossier, JournalTable& articles, JournalTable& clients) {
+void enregistrerTablesResp(Console& c, DossierDonnees& dossier, JournalArticles& articles, JournalClients& clients) {
   SauvegardeArticles fichierArticles([&](Console& console, TableArticles& a) {
     rejouerArticles(console, articles, a);
     return true;
@@ -16,13 +16,15 @@ void enregistrerTablesResp(Console& c, DossierDonnees& dossier, JournalTable& ar
     rejouerClients(console, clients, cl);
     return true;
   });
-  dossier.sauvegarder({&fichierArticles, &fichierClients}, [&] {
-    if (fichierArticles.enregistre()) c.afficher("Sauvegarde des articles effectuée.\n");
-    if (fichierClients.enregistre()) c.afficher("Sauvegarde des clients effectuée.\n");
-    // What a file now holds is no longer the session's to keep.
-    if (fichierArticles.enregistre()) articles.vider();
-    if (fichierClients.enregistre()) clients.vider();
-  });
+  // The save and what it tells are one: a signal meanwhile waits until the manager has been told.
+  UniteSauvegarde unite = dossier.ouvrirUnite();
+  dossier.sauvegarder({&fichierArticles, &fichierClients});
+  if (fichierArticles.enregistre()) c.afficher("Sauvegarde des articles effectuée.\n");
+  if (fichierClients.enregistre()) c.afficher("Sauvegarde des clients effectuée.\n");
+  // What a file now holds is no longer the session's to keep.
+  if (fichierArticles.enregistre()) articles.vider();
+  if (fichierClients.enregistre()) clients.vider();
+  unite.terminer();
 }
 
 }  // namespace chariot

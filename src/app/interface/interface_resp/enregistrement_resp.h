@@ -12,6 +12,6 @@ class Console;
 // session's changes applied to it (rejouerArticles, rejouerClients) before it is written back;
 // then "Sauvegarde des articles effectuée.\n" and "Sauvegarde des clients effectuée.\n", each only
 // for a file written, whose journal is then emptied (what is left is still unsaved).
-void enregistrerTablesResp(Console& c, DossierDonnees& dossier, JournalTable& articles, JournalTable& clients);
+void enregistrerTablesResp(Console& c, DossierDonnees& dossier, JournalArticles& articles, JournalClients& clients);
 
 }  // namespace chariot

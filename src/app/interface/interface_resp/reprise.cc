@@ -44,7 +44,7 @@ std::vector<RepriseTrouvee> trouverReprises(Console& c, const LectureDossier& l)
 }
 
 void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<RepriseTrouvee>& offertes,
-                      TableArticles& a, TableClients& cl, JournalTable& articles, JournalTable& clients) {
+                      TableArticles& a, TableClients& cl, JournalArticles& articles, JournalClients& clients) {
   if (offertes.empty()) return;
 
   c.afficher("\t /!/ Des changements non enregistrés de sessions interrompues ont été conservés : /!/\n");
@@ -62,15 +62,16 @@ void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<Rep
       prises.push_back(std::make_unique<PriseReprise>(o.nom));
       parties.push_back(prises.back().get());
     }
-    dossier.sauvegarder(parties, [&] {
-      // Only what was read again and removed under the lock is taken: no file is taken twice.
-      for (const auto& p : prises) {
-        if (!p->enregistre()) continue;
-        reprendreArticles(c, p->changements().articles, articles, a);
-        reprendreClients(c, p->changements().clients, clients, cl);
-      }
-      c.afficher("\t Changements repris : le choix 12 les enregistrera.\n");
-    });
+    UniteSauvegarde unite = dossier.ouvrirUnite();
+    dossier.sauvegarder(parties);
+    // Only what was read again and removed under the lock is taken: no file is taken twice.
+    for (const auto& p : prises) {
+      if (!p->enregistre()) continue;
+      reprendreArticles(c, p->changements().articles, articles, a);
+      reprendreClients(c, p->changements().clients, clients, cl);
+    }
+    c.afficher("\t Changements repris : le choix 12 les enregistrera.\n");
+    unite.terminer();
     return;
   }
   std::vector<std::unique_ptr<SuppressionReprise>> suppressions;
@@ -79,25 +80,29 @@ void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<Rep
     suppressions.push_back(std::make_unique<SuppressionReprise>(o.nom));
     parties.push_back(suppressions.back().get());
   }
-  dossier.sauvegarder(parties, [&] { c.afficher("\t Changements conservés abandonnés.\n"); });
+  UniteSauvegarde unite = dossier.ouvrirUnite();
+  dossier.sauvegarder(parties);
+  c.afficher("\t Changements conservés abandonnés.\n");
+  unite.terminer();
 }
 
-void garderChangements(Console& c, DossierDonnees& dossier, const JournalTable& articles, const JournalTable& clients,
-                       const ArretExterieur& arret) {
+void garderChangements(Console& c, DossierDonnees& dossier, const JournalArticles& articles,
+                       const JournalClients& clients, const ArretExterieur& arret) {
   // Nothing more waits on the screen: a hung-up terminal gets nothing, a live one one try.
   c.seRetirer(arret.signal == 0 || c.terminalMuet());
   if (articles.vide() && clients.vide()) return;
   SauvegardeReprise fichier(NomReprise::maintenant(), articles, clients);
-  dossier.sauvegarder({&fichier}, [&] {
-    if (fichier.enregistre()) {
-      c.alerter(
-          "Session interrompue : ses changements non enregistrés sont conservés dans %s ; ils seront proposés à la "
-          "prochaine connexion du responsable.",
-          fichier.chemin());
-    } else {
-      c.alerter("Session interrompue : ses changements non enregistrés n'ont pas pu être conservés.");
-    }
-  });
+  UniteSauvegarde unite = dossier.ouvrirUnite();
+  dossier.sauvegarder({&fichier});
+  if (fichier.enregistre()) {
+    c.alerter(
+        "Session interrompue : ses changements non enregistrés sont conservés dans %s ; ils seront proposés à la "
+        "prochaine connexion du responsable.",
+        fichier.chemin());
+  } else {
+    c.alerter("Session interrompue : ses changements non enregistrés n'ont pas pu être conservés.");
+  }
+  unite.terminer();
 }
 
 }  // namespace chariot

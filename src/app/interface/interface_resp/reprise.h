@@ -32,13 +32,13 @@ struct RepriseTrouvee {
 // through the journals, as the session's own (a change that no longer applies is named as at the
 // save). No: they are removed. With none found, nothing is printed.
 void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<RepriseTrouvee>& trouvees,
-                      TableArticles& a, TableClients& cl, JournalTable& articles, JournalTable& clients);
+                      TableArticles& a, TableClients& cl, JournalArticles& articles, JournalClients& clients);
 
 // The session ends from outside (`arret`): nothing more is written to its screen, and, when it has
 // changes not saved, they are kept in a new recovery file, through the save path; standard error
 // says where they went or that they could not be kept, with one write that never waits, unless the
 // terminal hung up.
-void garderChangements(Console& c, DossierDonnees& dossier, const JournalTable& articles, const JournalTable& clients,
-                       const ArretExterieur& arret);
+void garderChangements(Console& c, DossierDonnees& dossier, const JournalArticles& articles,
+                       const JournalClients& clients, const ArretExterieur& arret);
 
 }  // namespace chariot

@@ -97,7 +97,7 @@ class Reprise : public DossierDeTravail {
     a_.nbArticles = 0;
     cl_.nbClients = 1;
     cl_.numClient[0] = 4;
-    ASSERT_EQ(articles_.noterEtAppliquer(Changement::ajoutArticle(30, 3, 3.5f, 0.1f), a_.ref, a_.poids, a_.volume,
+    ASSERT_EQ(articles_.noterEtAppliquer(ChangementArticle::ajout(30, 3, 3.5f, 0.1f), a_.ref, a_.poids, a_.volume,
                                          a_.prix, a_.nbArticles, CAPACITE),
               Application::Appliquee);
     ASSERT_EQ(clients_.noterEtAppliquerEtatCarte(4, 1, cl_.numClient, cl_.etat, cl_.nbClients), Application::Appliquee);
@@ -135,7 +135,8 @@ class Reprise : public DossierDeTravail {
 
   TableArticles a_;
   TableClients cl_;
-  JournalTable articles_, clients_;
+  JournalArticles articles_;
+  JournalClients clients_;
 };
 
 TEST_F(Reprise, CeQuiEstDitEstCeQueLeDossierTient) {

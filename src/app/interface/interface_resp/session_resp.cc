@@ -19,8 +19,8 @@ namespace chariot {
 namespace {
 
 // The menu loop, until choice 12 has saved.
-void menuSession(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl, JournalTable& journalArticles,
-                 JournalTable& journalClients) {
+void menuSession(Console& c, DossierDonnees& dossier, TableArticles& a, TableClients& cl,
+                 JournalArticles& journalArticles, JournalClients& journalClients) {
   // The new article's starting values, zero at every addition.
   const std::int32_t refNouveau = 0;
   const float poidsNouveau = 0, volumeNouveau = 0, prixNouveau = 0;
@@ -89,8 +89,8 @@ void global_resp(Console& c, DossierDonnees& dossier) {
   TableArticles a;
   TableClients cl;
   // What the session changes, to be applied again at the save to the files as they are then.
-  JournalTable journalArticles;
-  JournalTable journalClients;
+  JournalArticles journalArticles;
+  JournalClients journalClients;
   try {
     // The recovery files looked for in the hold of the load: seen with the same tables.
     std::vector<RepriseTrouvee> reprises;

@@ -65,12 +65,15 @@ void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<Rep
     UniteSauvegarde unite = dossier.ouvrirUnite();
     dossier.sauvegarder(parties);
     // Only what was read again and removed under the lock is taken: no file is taken twice.
+    bool repris = false;
     for (const auto& p : prises) {
       if (!p->enregistre()) continue;
       reprendreArticles(c, p->changements().articles, articles, a);
       reprendreClients(c, p->changements().clients, clients, cl);
+      repris = true;
     }
-    c.afficher("\t Changements repris : le choix 12 les enregistrera.\n");
+    // A file that could not be taken up was named by its save; none taken, nothing to announce.
+    if (repris) c.afficher("\t Changements repris : le choix 12 les enregistrera.\n");
     unite.terminer();
     return;
   }

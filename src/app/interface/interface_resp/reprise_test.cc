@@ -205,5 +205,36 @@ TEST_F(Reprise, SansChangementRienNEstEcritNiDit) {
   EXPECT_EQ(d.appels, 0);
 }
 
+// A yes whose take-up cannot be saved (the lock refused by then) takes nothing: the file stays,
+// the session's journals stay empty, and nothing says the changes were taken up.
+TEST_F(Reprise, UneRepriseQuiNePeutEtreEnregistreeNEstPasAnnonceeReprise) {
+  DisqueCompte propre;
+  garder(propre);
+  ASSERT_EQ(noms().size(), 1U);
+  const std::string nom = noms()[0];
+
+  ConsoleFichiers c("0\n");
+  DisqueCompte d;
+  DossierDonnees dossier(*c, d);
+  std::vector<RepriseTrouvee> trouvees;
+  dossier.chargerAuDemarrage([&](const LectureDossier& l) { trouvees = trouverReprises(*c, l); });
+  ASSERT_EQ(trouvees.size(), 1U);
+  d.verrouRefuse = true;
+  TableArticles a;
+  a.nbArticles = 0;
+  TableClients cl;
+  cl.nbClients = 0;
+  JournalArticles articles;
+  JournalClients clients;
+  proposerReprises(*c, dossier, trouvees, a, cl, articles, clients);
+  EXPECT_EQ(c.sortie().find("Changements repris"), std::string::npos) << c.sortie();
+  EXPECT_NE(c.erreur(), "") << "the failed take-up is named";
+  EXPECT_TRUE(articles.vide());
+  EXPECT_TRUE(clients.vide());
+  EXPECT_EQ(a.nbArticles, 0);
+  EXPECT_EQ(noms(), std::vector<std::string>{nom});
+  EXPECT_TRUE(tientLesChangements(nom));
+}
+
 }  // namespace
 }  // namespace chariot

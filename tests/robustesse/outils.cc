@@ -504,35 +504,4 @@ void VerrouDeScript::lacher() {
   fd_ = -1;
 }
 
-bool EcranDeTerminal::attendre(const std::string& texte, double limite) {
-  if (perdu_) return false;  // off its script: the rest is not awaited
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(limite);
-  for (;;) {
-    const std::size_t trouve = texte_.find(texte, vu_);
-    if (trouve != std::string::npos) {
-      vu_ = trouve + texte.size();
-      return true;
-    }
-    if (std::chrono::steady_clock::now() > fin) {
-      bilan_.echec(nom_ + " : attendu à l'écran « " + montrer(texte) + " », vu à la fin : « " +
-                   montrer(texte_.substr(texte_.size() > 300 ? texte_.size() - 300 : 0)) + " »");
-      perdu_ = true;
-      return false;
-    }
-    lire(20);
-  }
-}
-
-void EcranDeTerminal::lire(int ms) {
-  if (maitre_ < 0) return;
-  pollfd p{maitre_, POLLIN, 0};
-  if (ms > 0) poll(&p, 1, ms);
-  char b[4096];
-  for (;;) {
-    const ssize_t n = read(maitre_, b, sizeof b);
-    if (n <= 0) break;
-    texte_.append(b, static_cast<std::size_t>(n));
-  }
-}
-
 }  // namespace robustesse

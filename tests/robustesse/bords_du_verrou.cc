@@ -778,9 +778,7 @@ int main(int argc, char** argv) {
   programme = fs::absolute(argv[1]).string();
   bibliotheque = fs::absolute(argv[2]).string();
   signal(SIGPIPE, SIG_IGN);
-  // The signals sent to the sessions take their usual effect there, even when the driver was
-  // started with them ignored (a background job of a shell without job control ignores SIGINT).
-  for (const int s : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) signal(s, SIG_DFL);
+  signauxDeFinParDefaut();
   signauxPendantLesSauvegardes();
   arretsEnvoyesPendantLaSauvegarde();
   if (pseudoTerminalDisponible()) {

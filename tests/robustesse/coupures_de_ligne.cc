@@ -287,6 +287,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   programme = fs::absolute(argv[1]).string();
+  signauxDeFinParDefaut();
   if (!pseudoTerminalDisponible()) {
     std::cout << "pas de pseudo-terminal ici : rien à essayer\n";
     return 0;

@@ -330,6 +330,10 @@ std::map<std::string, std::string> donneesPleines() {
   return {{"donnee/articles.txt", articlesPleins()}, {"donnee/client.txt", clientsPleins()}, {"donnee/mdp.txt", MDP}};
 }
 
+void signauxDeFinParDefaut() {
+  for (const int s : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) signal(s, SIG_DFL);
+}
+
 void Bilan::echec(const std::string& quoi) {
   ++echecs_;
   if (echecs_ <= 30) std::cerr << "ÉCHEC : " << quoi << "\n";

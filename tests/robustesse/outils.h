@@ -102,6 +102,11 @@ inline const std::vector<std::string> SAUF_CLIENTS = {"donnee/articles.txt", "do
 inline const std::vector<std::string> MDP_SEUL = {"donnee/mdp.txt"};
 }  // namespace petiteBoutique
 
+// The signals a driver sends or types take their usual effect in the program, even when the driver
+// was started with them ignored (under nohup, or as a background job of a shell without job
+// control, which ignores SIGINT and SIGQUIT): an ignored signal stays ignored across the exec.
+void signauxDeFinParDefaut();
+
 // Counts failures and prints them; the driver's exit status.
 class Bilan {
  public:

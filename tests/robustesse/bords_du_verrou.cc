@@ -11,10 +11,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +30,7 @@
 #include "dialogues.h"
 #include "outils.h"
 #include "outils/processus.h"
+#include "terminal.h"
 
 namespace {
 
@@ -158,13 +156,18 @@ class Canal {
   std::string recu_;
 };
 
-std::unique_ptr<SessionPilotee> session(const fs::path& d, const std::string& nom,
-                                        std::map<std::string, std::string> environnement = {}) {
+// The program, to start in `d`.
+outils::Demarrage demarrage(const fs::path& d, std::map<std::string, std::string> environnement = {}) {
   outils::Demarrage dem;
   dem.commande = {programme};
   dem.dossier = d;
   dem.environnement = std::move(environnement);
-  return std::make_unique<SessionPilotee>(bilan, dem, nom);
+  return dem;
+}
+
+std::unique_ptr<SessionPilotee> session(const fs::path& d, const std::string& nom,
+                                        std::map<std::string, std::string> environnement = {}) {
+  return std::make_unique<SessionPilotee>(bilan, demarrage(d, std::move(environnement)), nom);
 }
 
 // A client session up to its menu: client `numero`, no budget, ample vehicle.
@@ -371,10 +374,7 @@ void arretsEnvoyesPendantLaSauvegarde() {
     const Cas suivi(cas);
     Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
     Canal canal(d.chemin(), "renameat:client.txt:attendre");
-    outils::Demarrage dem;
-    dem.commande = {programme};
-    dem.dossier = d.chemin();
-    dem.environnement = canal.environnement();
+    outils::Demarrage dem = demarrage(d.chemin(), canal.environnement());
     dem.groupePropre = true;  // a group of its own, child of the driver's: not orphaned, so it may stop
     SessionPilotee c(bilan, dem, cas);
     jusquAuMenuClient(c, 7);
@@ -401,177 +401,20 @@ void arretsEnvoyesPendantLaSauvegarde() {
 // ---------------------------------------------------------------------------------------------
 // At a terminal.
 
-// A session at a terminal of its own (a pseudo-terminal in line mode, echo on, output untouched),
-// started by a stand-in for a shell with job control: the shell leads the terminal's session and
-// runs the program as a job in its own foreground process group. It tells the driver when the job
-// stops or ends, and at the driver's word gives it the terminal again and continues it, as fg.
-class Terminal {
- public:
-  // What the shell tells.
-  struct Rapport {
-    char quoi = 0;  // 'T' stopped (by signal `n`), 'X' exited (status `n`), 'K' killed (by signal `n`)
-    int n = 0;
-  };
+// Each session here has a terminal of its own, and the stand-in for a shell with job control
+// (terminal.h) runs it as its job: the shell tells when the job stops or ends and, at the driver's
+// word, gives it the terminal again and continues it, as fg.
 
-  Terminal(const fs::path& dossier, std::string nom, std::map<std::string, std::string> environnement = {})
-      : nom_(std::move(nom)), ecran_(bilan, nom_) {
-    maitre_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (maitre_ < 0 || grantpt(maitre_) != 0 || unlockpt(maitre_) != 0) impossible("posix_openpt");
-    esclave_ = open(ptsname(maitre_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios t{};
-    if (esclave_ < 0 || tcgetattr(esclave_, &t) != 0) impossible("terminal");
-    t.c_lflag |= ICANON | ECHO | ISIG;
-    t.c_iflag |= IXON;                           // Ctrl-S pauses the output, Ctrl-Q resumes it
-    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // line ends shown as written
-    if (tcsetattr(esclave_, TCSANOW, &t) != 0) impossible("tcsetattr");
-    fcntl(maitre_, F_SETFL, O_NONBLOCK);
-    ecran_.suivre(maitre_);
-    int versDriver[2], versShell[2];
-    if (pipe2(versDriver, O_CLOEXEC) != 0 || pipe2(versShell, O_CLOEXEC) != 0) impossible("pipe");
-
-    shell_ = fork();
-    if (shell_ < 0) impossible("fork");
-    if (shell_ == 0) {
-      // The shell keeps only the terminal and its two pipes: no other session's pipe stays open.
-      for (int fd = 3; fd < 1024; ++fd) {
-        if (fd != esclave_ && fd != versDriver[1] && fd != versShell[0]) close(fd);
-      }
-      setsid();
-      if (ioctl(esclave_, TIOCSCTTY, 0) != 0) _exit(10);
-      signal(SIGTTOU, SIG_IGN);  // a shell sets the terminal from the background
-      outils::Demarrage d;
-      d.commande = {programme};
-      d.dossier = dossier;
-      d.environnement = std::move(environnement);
-      d.entree = d.sortie = d.erreur = esclave_;
-      d.groupePropre = true;
-      d.premierPlan = esclave_;
-      const pid_t job = outils::demarrer(d);
-      dire(versDriver[1], 'P', job);
-      for (;;) {
-        int st = 0;
-        if (waitpid(job, &st, WUNTRACED) != job) _exit(11);
-        if (WIFSTOPPED(st)) {
-          tcsetpgrp(esclave_, getpgrp());
-          dire(versDriver[1], 'T', WSTOPSIG(st));
-          char mot = 0;
-          if (read(versShell[0], &mot, 1) != 1) {
-            kill(-job, SIGKILL);
-            _exit(12);
-          }
-          tcsetpgrp(esclave_, job);
-          kill(-job, SIGCONT);
-          continue;
-        }
-        dire(versDriver[1], WIFEXITED(st) ? 'X' : 'K', WIFEXITED(st) ? WEXITSTATUS(st) : WTERMSIG(st));
-        _exit(0);
-      }
-    }
-    close(versDriver[1]);
-    close(versShell[0]);
-    rapports_ = versDriver[0];
-    ordres_ = versShell[1];
-    const auto r = rapport(10);
-    if (!r || r->quoi != 'P') impossible("shell");
-    job_ = r->n;
+// Waits, at most `limite` seconds, until SIGTSTP is held for the program at `t` or the shell tells
+// it stopped. True when held; false (the report kept in `arret`) otherwise.
+bool arretEnAttente(Terminal& t, std::optional<Terminal::Rapport>& arret, double limite = 5) {
+  const auto fin = horloge::now() + std::chrono::duration<double>(limite);
+  while (horloge::now() < fin) {
+    if (signalRetenu(t.job(), SIGTSTP)) return true;
+    arret = t.rapport(0.01);
+    if (arret) return false;
   }
-  ~Terminal() {
-    if (!fini_) {
-      kill(-job_, SIGKILL);
-      kill(shell_, SIGKILL);
-    }
-    waitpid(shell_, nullptr, 0);
-    close(rapports_);
-    close(ordres_);
-    close(esclave_);
-    close(maitre_);
-  }
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
-
-  void taper(const std::string& s) {
-    if (write(maitre_, s.data(), s.size()) != static_cast<ssize_t>(s.size()))
-      bilan.echec(nom_ + " : frappe impossible");
-  }
-  // Waits until `texte` is on screen after what was awaited before.
-  bool attendre(const std::string& texte, double limite = 10) { return ecran_.attendre(texte, limite); }
-  void repondre(const std::string& question, const std::string& reponse) {
-    if (attendre(question)) taper(reponse);
-  }
-  // What the shell tells next, or nothing after `limite` seconds.
-  std::optional<Rapport> rapport(double limite) {
-    const auto fin = horloge::now() + std::chrono::duration<double>(limite);
-    for (;;) {
-      if (recu_.size() >= 1 + sizeof(int)) {
-        Rapport r;
-        r.quoi = recu_[0];
-        std::memcpy(&r.n, recu_.data() + 1, sizeof(int));
-        recu_.erase(0, 1 + sizeof(int));
-        if (r.quoi == 'X' || r.quoi == 'K') fini_ = true;
-        return r;
-      }
-      const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - horloge::now()).count();
-      pollfd p[2] = {{rapports_, POLLIN, 0}, {maitre_, POLLIN, 0}};
-      poll(p, 2, static_cast<int>(std::clamp<long long>(reste, 0, 20)));
-      ecran_.lire(0);
-      if (p[0].revents != 0) {
-        char b[64];
-        const ssize_t n = read(rapports_, b, sizeof b);
-        if (n <= 0) return std::nullopt;
-        recu_.append(b, static_cast<std::size_t>(n));
-        continue;
-      }
-      if (reste <= 0) return std::nullopt;
-    }
-  }
-  // fg: the job gets the terminal again and goes on.
-  void premierPlan() {
-    if (write(ordres_, "F", 1) != 1) bilan.echec(nom_ + " : fg impossible");
-  }
-  // Waits, at most `limite` seconds, until SIGTSTP is held for the program or the shell tells it
-  // stopped. True when held; false (the report kept in `arret`) otherwise.
-  bool attendreArretEnAttente(std::optional<Rapport>& arret, double limite = 5) {
-    const auto fin = horloge::now() + std::chrono::duration<double>(limite);
-    while (horloge::now() < fin) {
-      if (signalRetenu(job_, SIGTSTP)) return true;
-      arret = rapport(0.01);
-      if (arret) return false;
-    }
-    return false;
-  }
-  const std::string& ecran() { return ecran_.texte(); }
-  const std::string& nom() const { return nom_; }
-
- private:
-  [[noreturn]] static void impossible(const char* quoi) {
-    std::perror(quoi);
-    std::exit(2);
-  }
-  static void dire(int fd, char quoi, int n) {
-    char b[1 + sizeof(int)];
-    b[0] = quoi;
-    std::memcpy(b + 1, &n, sizeof(int));
-    if (write(fd, b, sizeof b) != static_cast<ssize_t>(sizeof b)) _exit(13);
-  }
-  std::string nom_;
-  int maitre_ = -1, esclave_ = -1;
-  pid_t shell_ = -1, job_ = -1;
-  int rapports_ = -1, ordres_ = -1;
-  bool fini_ = false;
-  EcranDeTerminal ecran_;
-  std::string recu_;
-};
-
-// Whether this machine gives pseudo-terminals (a container may not): the cases at a terminal
-// need one.
-bool terminalDisponible() {
-  const int fd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    std::cout << "pas de pseudo-terminal ici : les cas au terminal (Ctrl-Z, Ctrl-S) sont sautés\n";
-    return false;
-  }
-  close(fd);
-  return true;
+  return false;
 }
 
 // The client at the terminal up to its menu.
@@ -599,12 +442,12 @@ void ctrlZSousLeVerrou(const std::string& cas, const std::string& regle, const s
   const Cas suivi(cas);
   Dossier d(donnees("7 5.00 0\n8 1.00 0\n"));
   Canal canal(d.chemin(), regle);
-  Terminal t(d.chemin(), cas + " (au terminal)", canal.environnement());
+  Terminal t(bilan, cas + " (au terminal)", demarrage(d.chemin(), canal.environnement()));
   jusqueLa(t);
   if (!canal.annonce(cas)) return;
   t.taper("\x1a");  // Ctrl-Z
   std::optional<Terminal::Rapport> arret;
-  if (!t.attendreArretEnAttente(arret)) {
+  if (!arretEnAttente(t, arret)) {
     bilan.echec(cas + (arret ? " : arrêté sous le verrou" : " : Ctrl-Z n'est jamais arrivé"));
   }
   canal.reprendre();
@@ -671,7 +514,7 @@ void terminalSuspendu() {
   const Cas suivi(cas);
   Dossier d(donnees("7 5.00 0\n"));
   Canal canal(d.chemin(), "openat:client.txt:annoncer:3");
-  Terminal t(d.chemin(), cas + " (au terminal)", canal.environnement());
+  Terminal t(bilan, cas + " (au terminal)", demarrage(d.chemin(), canal.environnement()));
   t.repondre(CHOIX, "2\n");
   clientAuTerminal(t, 7);
   t.taper("3\n");
@@ -935,14 +778,14 @@ int main(int argc, char** argv) {
   programme = fs::absolute(argv[1]).string();
   bibliotheque = fs::absolute(argv[2]).string();
   signal(SIGPIPE, SIG_IGN);
-  // The signals sent to the sessions take their usual effect there, even when the driver was
-  // started with them ignored (a background job of a shell without job control ignores SIGINT).
-  for (const int s : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) signal(s, SIG_DFL);
+  signauxDeFinParDefaut();
   signauxPendantLesSauvegardes();
   arretsEnvoyesPendantLaSauvegarde();
-  if (terminalDisponible()) {
+  if (pseudoTerminalDisponible()) {
     ctrlZ();
     terminalSuspendu();
+  } else {
+    std::cout << "pas de pseudo-terminal ici : les cas au terminal (Ctrl-Z, Ctrl-S) sont sautés\n";
   }
   coupureAvantLaTroncature();
   dossierRemplaceSousLeVerrou();

@@ -7,19 +7,9 @@
 // have saved. A session with no change, Ctrl-C and Ctrl-D keep nothing.
 //
 //   robustesse_coupures_de_ligne PROGRAMME
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -29,12 +19,12 @@
 #include "dialogues.h"
 #include "outils.h"
 #include "outils/processus.h"
+#include "terminal.h"
 
 namespace {
 
 using namespace robustesse;
 using namespace robustesse::dialogues;
-using horloge = std::chrono::steady_clock;
 
 std::string programme;
 Bilan bilan;
@@ -45,178 +35,13 @@ const std::string GARDE = "Session interrompue : ses changements non enregistré
 const std::string AVIS_ATTENTE =
     "Le dossier donnee est utilisé par une autre session ou un script : attente de la fin de son enregistrement.";
 
-// How the run at the terminal ended.
-struct FinTerminal {
-  int statut = -1;  // or -1 when a signal ended it
-  int signal = 0;
-};
-
-// A manager's terminal: a pseudo-terminal in line mode (echo, Ctrl-C and Ctrl-D as at a keyboard).
-// With `shell`, a stand-in for the login shell leads the terminal's session and runs the program as
-// its foreground job, as sshd then bash do; it shrugs off the hang-up (bash would pass a SIGHUP on,
-// mostly after the program has already found its terminal gone) and tells how the job ended.
-// Without, the program leads the session itself and gets the SIGHUP of the hang-up.
-class Terminal {
- public:
-  Terminal(const fs::path& dossier, const std::string& nom, bool shell) : nom_(nom), shell_(shell), ecran_(bilan, nom) {
-    maitre_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (maitre_ < 0 || grantpt(maitre_) != 0 || unlockpt(maitre_) != 0) impossible("posix_openpt");
-    esclave_ = open(ptsname(maitre_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios t{};
-    if (esclave_ < 0 || tcgetattr(esclave_, &t) != 0) impossible("terminal");
-    t.c_lflag |= ICANON | ECHO | ISIG;
-    t.c_iflag |= IXON;                           // Ctrl-S pauses the output
-    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // line ends shown as written
-    if (tcsetattr(esclave_, TCSANOW, &t) != 0) impossible("tcsetattr");
-    fcntl(maitre_, F_SETFL, O_NONBLOCK);
-    ecran_.suivre(maitre_);
-    outils::Demarrage d;
-    d.commande = {programme};
-    d.dossier = dossier;
-    d.entree = d.sortie = d.erreur = esclave_;
-    if (!shell) {
-      d.terminalDeSession = esclave_;
-      pid_ = outils::demarrer(d);
-      return;
-    }
-    int versDriver[2];
-    if (pipe2(versDriver, O_CLOEXEC) != 0) impossible("pipe");
-    leader_ = fork();
-    if (leader_ < 0) impossible("fork");
-    if (leader_ == 0) {
-      // The line is the master side's: only the driver holds it, so that closing it drops the line.
-      close(maitre_);
-      close(versDriver[0]);
-      setsid();
-      if (ioctl(esclave_, TIOCSCTTY, 0) != 0) _exit(10);
-      signal(SIGTTOU, SIG_IGN);
-      d.groupePropre = true;
-      d.premierPlan = esclave_;
-      const pid_t job = outils::demarrer(d);
-      signal(SIGHUP, SIG_IGN);
-      dire(versDriver[1], job);
-      for (;;) {
-        int st = 0;
-        if (waitpid(job, &st, WUNTRACED) != job) _exit(11);
-        if (WIFSTOPPED(st)) {
-          // As a shell: the terminal back to itself, the job now stopped in the background.
-          tcsetpgrp(esclave_, getpgrp());
-          dire(versDriver[1], ARRETE);
-          continue;
-        }
-        dire(versDriver[1], WIFEXITED(st) ? WEXITSTATUS(st) : -WTERMSIG(st));
-        _exit(0);
-      }
-    }
-    close(versDriver[1]);
-    rapports_ = versDriver[0];
-    int job = 0;
-    if (!lireRapport(job, 10)) impossible("shell");
-    pid_ = job;
-  }
-  ~Terminal() {
-    if (!fini_) kill(pid_, SIGKILL);
-    if (shell_) {
-      kill(leader_, SIGKILL);
-      waitpid(leader_, nullptr, 0);
-      close(rapports_);
-    } else if (!fini_) {
-      waitpid(pid_, nullptr, 0);
-    }
-    close(esclave_);
-    if (maitre_ >= 0) close(maitre_);
-  }
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
-
-  void taper(const std::string& s) {
-    if (write(maitre_, s.data(), s.size()) != static_cast<ssize_t>(s.size()))
-      bilan.echec(nom_ + " : frappe impossible");
-  }
-  // Waits until `texte` is on screen after what was awaited before.
-  bool attendre(const std::string& texte, double limite = 10) { return ecran_.attendre(texte, limite); }
-  void repondre(const std::string& question, const std::string& reponse) {
-    if (attendre(question)) taper(reponse);
-  }
-  // The line drops: the master side goes, and the terminal hangs up.
-  void raccrocher() {
-    ecran_.suivre(-1);
-    close(maitre_);
-    maitre_ = -1;
-  }
-  void envoyerSignal(int s) { kill(pid_, s); }
-  // Whether the shell tells, within `limite` seconds, that the job stopped.
-  bool attendreArret(double limite = 10) {
-    int n = 0;
-    return shell_ && lireRapport(n, limite) && n == ARRETE;
-  }
-  // Whether the terminal echoes again (the hidden entry put the settings back).
-  bool echo() const {
-    termios t{};
-    return tcgetattr(esclave_, &t) == 0 && (t.c_lflag & ECHO) != 0;
-  }
-  // The end of the run, within `limite` seconds.
-  std::optional<FinTerminal> fin(double limite = 10) {
-    const auto echeance = horloge::now() + std::chrono::duration<double>(limite);
-    for (;;) {
-      if (shell_) {
-        int n = 0;
-        const auto reste = std::chrono::duration<double>(echeance - horloge::now()).count();
-        if (!lireRapport(n, reste > 0 ? reste : 0)) return std::nullopt;
-        fini_ = true;
-        return n < 0 ? FinTerminal{-1, -n} : FinTerminal{n, 0};
-      }
-      int st = 0;
-      if (waitpid(pid_, &st, WNOHANG) == pid_) {
-        fini_ = true;
-        return WIFEXITED(st) ? FinTerminal{WEXITSTATUS(st), 0} : FinTerminal{-1, WTERMSIG(st)};
-      }
-      if (horloge::now() > echeance) return std::nullopt;
-      ecran_.lire(10);
-    }
-  }
-  const std::string& ecran() { return ecran_.texte(); }
-
- private:
-  // What the shell tells of a job stopped (never an exit status, nor a signal's opposite).
-  static constexpr int ARRETE = 1000;
-  [[noreturn]] static void impossible(const char* quoi) {
-    std::perror(quoi);
-    std::exit(2);
-  }
-  static void dire(int fd, int n) {
-    if (write(fd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) _exit(13);
-  }
-  bool lireRapport(int& n, double limite) {
-    const auto echeance = horloge::now() + std::chrono::duration<double>(limite);
-    for (;;) {
-      if (recu_.size() >= sizeof(int)) {
-        std::memcpy(&n, recu_.data(), sizeof(int));
-        recu_.erase(0, sizeof(int));
-        return true;
-      }
-      const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(echeance - horloge::now()).count();
-      pollfd p{rapports_, POLLIN, 0};
-      poll(&p, 1, static_cast<int>(std::clamp<long long>(reste, 0, 20)));
-      ecran_.lire(0);
-      if (p.revents != 0) {
-        char b[64];
-        const ssize_t k = read(rapports_, b, sizeof b);
-        if (k <= 0) return false;
-        recu_.append(b, static_cast<std::size_t>(k));
-        continue;
-      }
-      if (reste <= 0) return false;
-    }
-  }
-  std::string nom_;
-  bool shell_;
-  int maitre_ = -1, esclave_ = -1, rapports_ = -1;
-  pid_t pid_ = -1, leader_ = -1;
-  bool fini_ = false;
-  EcranDeTerminal ecran_;
-  std::string recu_;
-};
+// The manager's program, to start at a terminal.
+outils::Demarrage demarrage(const fs::path& dossier) {
+  outils::Demarrage d;
+  d.commande = {programme};
+  d.dossier = dossier;
+  return d;
+}
 
 // How the session is ended.
 enum class Declencheur {
@@ -308,8 +133,10 @@ void jouer(const Cas& c, const std::map<std::string, std::string>& attendu) {
       std::string(nomDe(c.declencheur)) + ", " + nomDe(c.endroit) + (c.changements ? "" : ", sans changement");
   const int echecsAvant = bilan.echecs();
   Dossier d(donneesDeDepart());
-  const bool avecShell = c.declencheur != Declencheur::RaccrocheSansShell;
-  Terminal t(d.chemin(), nom, avecShell);
+  // The stand-in shell leads the terminal's session, as sshd then bash do, but where the program
+  // leads it itself (and gets the hang-up's SIGHUP).
+  const auto tete = c.declencheur == Declencheur::RaccrocheSansShell ? TeteDeSession::Programme : TeteDeSession::Shell;
+  Terminal t(bilan, nom, demarrage(d.chemin()), tete);
   t.repondre(CHOIX, "1\n");
   t.repondre(MDP_QUESTION, MOT_DE_PASSE + "\n");
   if (c.changements) {
@@ -368,9 +195,10 @@ void jouer(const Cas& c, const std::map<std::string, std::string>& attendu) {
       break;
     case Declencheur::SigtermTacheArretee:
       t.taper("\x1a");
-      if (!t.attendreArret()) bilan.echec(nom + " : Ctrl-Z n'a pas arrêté la tâche");
-      t.envoyerSignal(SIGTERM);
-      t.envoyerSignal(SIGCONT);
+      if (const auto arret = t.rapport(10); !arret || arret->quoi != 'T') {
+        bilan.echec(nom + " : Ctrl-Z n'a pas arrêté la tâche");
+      }
+      t.tuerTache(SIGTERM);
       break;
     case Declencheur::CtrlC:
       t.taper("\x03");
@@ -459,12 +287,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   programme = fs::absolute(argv[1]).string();
-  const int essai = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (essai < 0) {
+  signauxDeFinParDefaut();
+  if (!pseudoTerminalDisponible()) {
     std::cout << "pas de pseudo-terminal ici : rien à essayer\n";
     return 0;
   }
-  close(essai);
   const auto attendu = reference();
   std::vector<Cas> cas;
   for (Declencheur d :

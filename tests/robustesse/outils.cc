@@ -330,6 +330,10 @@ std::map<std::string, std::string> donneesPleines() {
   return {{"donnee/articles.txt", articlesPleins()}, {"donnee/client.txt", clientsPleins()}, {"donnee/mdp.txt", MDP}};
 }
 
+void signauxDeFinParDefaut() {
+  for (const int s : {SIGINT, SIGHUP, SIGTERM, SIGQUIT}) signal(s, SIG_DFL);
+}
+
 void Bilan::echec(const std::string& quoi) {
   ++echecs_;
   if (echecs_ <= 30) std::cerr << "ÉCHEC : " << quoi << "\n";
@@ -502,37 +506,6 @@ VerrouDeScript::VerrouDeScript(const fs::path& dossier)
 void VerrouDeScript::lacher() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
-}
-
-bool EcranDeTerminal::attendre(const std::string& texte, double limite) {
-  if (perdu_) return false;  // off its script: the rest is not awaited
-  const auto fin = std::chrono::steady_clock::now() + std::chrono::duration<double>(limite);
-  for (;;) {
-    const std::size_t trouve = texte_.find(texte, vu_);
-    if (trouve != std::string::npos) {
-      vu_ = trouve + texte.size();
-      return true;
-    }
-    if (std::chrono::steady_clock::now() > fin) {
-      bilan_.echec(nom_ + " : attendu à l'écran « " + montrer(texte) + " », vu à la fin : « " +
-                   montrer(texte_.substr(texte_.size() > 300 ? texte_.size() - 300 : 0)) + " »");
-      perdu_ = true;
-      return false;
-    }
-    lire(20);
-  }
-}
-
-void EcranDeTerminal::lire(int ms) {
-  if (maitre_ < 0) return;
-  pollfd p{maitre_, POLLIN, 0};
-  if (ms > 0) poll(&p, 1, ms);
-  char b[4096];
-  for (;;) {
-    const ssize_t n = read(maitre_, b, sizeof b);
-    if (n <= 0) break;
-    texte_.append(b, static_cast<std::size_t>(n));
-  }
 }
 
 }  // namespace robustesse

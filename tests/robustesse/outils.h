@@ -102,6 +102,11 @@ inline const std::vector<std::string> SAUF_CLIENTS = {"donnee/articles.txt", "do
 inline const std::vector<std::string> MDP_SEUL = {"donnee/mdp.txt"};
 }  // namespace petiteBoutique
 
+// The signals a driver sends or types take their usual effect in the program, even when the driver
+// was started with them ignored (under nohup, or as a background job of a shell without job
+// control, which ignores SIGINT and SIGQUIT): an ignored signal stays ignored across the exec.
+void signauxDeFinParDefaut();
+
 // Counts failures and prints them; the driver's exit status.
 class Bilan {
  public:
@@ -175,32 +180,6 @@ class VerrouDeScript {
 
  private:
   int fd_;
-};
-
-// What the master side of a pseudo-terminal shows, read as it comes (the descriptor non-blocking):
-// each text awaited is looked for after the one awaited before; once one has not come, the rest is
-// not awaited.
-class EcranDeTerminal {
- public:
-  EcranDeTerminal(Bilan& bilan, std::string nom) : bilan_(bilan), nom_(std::move(nom)) {}
-  // From now on, what `maitre` shows (-1: nothing any more, the line is gone).
-  void suivre(int maitre) { maitre_ = maitre; }
-  // Waits until `texte` is on screen; false after `limite` seconds (a failure, counted once).
-  bool attendre(const std::string& texte, double limite = 10);
-  // Reads what has come, after waiting at most `ms` milliseconds for something.
-  void lire(int ms);
-  const std::string& texte() {
-    lire(0);
-    return texte_;
-  }
-
- private:
-  Bilan& bilan_;
-  std::string nom_;
-  int maitre_ = -1;
-  bool perdu_ = false;
-  std::string texte_;
-  std::size_t vu_ = 0;
 };
 
 // A literal with its NUL bytes.

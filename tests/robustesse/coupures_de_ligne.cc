@@ -165,8 +165,9 @@ void jouer(const Cas& c, const std::map<std::string, std::string>& attendu) {
       t.taper("11\n");
       t.repondre("sinon entrez 1\n", "0\n");
       t.attendre("SEULEMENT DES LETTRES\n\t");
-      // The prompt is out before the echo goes off: wait until it is.
-      for (int i = 0; i < 500 && t.echo(); ++i) {
+      // The prompt is out before the echo goes off: wait until it is (10 s at most, as the
+      // other waits of the driver, for a slow machine).
+      for (int i = 0; i < 5000 && t.echo(); ++i) {
         pollfd rien{-1, 0, 0};
         poll(&rien, 1, 2);
       }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <string>
@@ -139,16 +140,6 @@ const char* nomDe(const FichierASauver& f) {
 constexpr std::string_view PREFIXE_REPRISE = "reprise-";
 constexpr std::string_view SUFFIXE_REPRISE = ".txt";
 
-// The days from 1970-01-01 to the date given (proleptic Gregorian calendar).
-std::int64_t joursDepuis1970(std::int64_t annee, std::int64_t mois, std::int64_t jour) {
-  annee -= mois <= 2 ? 1 : 0;
-  const std::int64_t ere = (annee >= 0 ? annee : annee - 399) / 400;
-  const std::int64_t anDEre = annee - ere * 400;
-  const std::int64_t jourDAn = (153 * (mois + (mois > 2 ? -3 : 9)) + 2) / 5 + jour - 1;
-  const std::int64_t jourDEre = anDEre * 365 + anDEre / 4 - anDEre / 100 + jourDAn;
-  return ere * 146097 + jourDEre - 719468;
-}
-
 // Reads `n` decimal digits of `texte` from `i`; false when one is not a digit.
 bool chiffres(std::string_view texte, std::size_t& i, std::size_t n, std::int64_t& valeur) {
   if (texte.size() < i + n) return false;
@@ -167,12 +158,6 @@ bool caractere(std::string_view texte, std::size_t& i, char attendu) {
   return true;
 }
 
-// `v` written with `n` digits, zeros in front.
-void ajouterChiffres(std::string& texte, std::int64_t v, std::size_t n) {
-  std::string morceau(n, '0');
-  for (std::size_t k = n; k-- > 0; v /= 10) morceau[k] = static_cast<char>('0' + v % 10);
-  texte += morceau;
-}
 }  // namespace
 
 NomReprise::NomReprise(std::string nom, std::int64_t secondes)
@@ -183,20 +168,12 @@ NomReprise NomReprise::maintenant() {
   ::clock_gettime(CLOCK_REALTIME, &t);
   tm utc{};
   ::gmtime_r(&t.tv_sec, &utc);
-  std::string nom(PREFIXE_REPRISE);
-  ajouterChiffres(nom, utc.tm_year + 1900, 4);
-  ajouterChiffres(nom, utc.tm_mon + 1, 2);
-  ajouterChiffres(nom, utc.tm_mday, 2);
-  nom += '-';
-  ajouterChiffres(nom, utc.tm_hour, 2);
-  ajouterChiffres(nom, utc.tm_min, 2);
-  ajouterChiffres(nom, utc.tm_sec, 2);
-  nom += '-';
-  ajouterChiffres(nom, t.tv_nsec, 9);
-  nom += '-';
-  nom += std::to_string(::getpid());
-  nom += SUFFIXE_REPRISE;
-  return NomReprise(std::move(nom), static_cast<std::int64_t>(t.tv_sec));
+  char nom[96];
+  std::snprintf(nom, sizeof nom, "%.*s%04d%02d%02d-%02d%02d%02d-%09ld-%d%.*s", static_cast<int>(PREFIXE_REPRISE.size()),
+                PREFIXE_REPRISE.data(), utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
+                utc.tm_sec, static_cast<long>(t.tv_nsec), static_cast<int>(::getpid()),
+                static_cast<int>(SUFFIXE_REPRISE.size()), SUFFIXE_REPRISE.data());
+  return NomReprise(nom, static_cast<std::int64_t>(t.tv_sec));
 }
 
 std::optional<NomReprise> NomReprise::depuis(std::string_view nom) {
@@ -214,8 +191,14 @@ std::optional<NomReprise> NomReprise::depuis(std::string_view nom) {
   while (i < nom.size() && nom[i] >= '0' && nom[i] <= '9' && i - debutPid < 10) ++i;
   if (i == debutPid || nom.substr(i) != SUFFIXE_REPRISE) return std::nullopt;
   if (mois < 1 || mois > 12 || jour < 1 || jour > 31 || heure > 23 || minute > 59 || seconde > 60) return std::nullopt;
-  const std::int64_t secondes = joursDepuis1970(annee, mois, jour) * 86400 + heure * 3600 + minute * 60 + seconde;
-  return NomReprise(std::string(nom), secondes);
+  tm utc{};
+  utc.tm_year = static_cast<int>(annee - 1900);
+  utc.tm_mon = static_cast<int>(mois - 1);
+  utc.tm_mday = static_cast<int>(jour);
+  utc.tm_hour = static_cast<int>(heure);
+  utc.tm_min = static_cast<int>(minute);
+  utc.tm_sec = static_cast<int>(seconde);
+  return NomReprise(std::string(nom), static_cast<std::int64_t>(::timegm(&utc)));
 }
 
 const char* FichierASauver::chemin() const { return fichier_ ? cheminFichier(*fichier_) : reprise_->chemin().c_str(); }

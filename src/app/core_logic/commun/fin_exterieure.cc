@@ -38,8 +38,7 @@ NoteDesFins::NoteDesFins() {
   action.sa_flags = 0;
   for (std::size_t i = 0; i < std::size(FINS); ++i) {
     ::sigaction(FINS[i], nullptr, &anciennes_[i]);
-    const bool ignore = (anciennes_[i].sa_flags & SA_SIGINFO) == 0 && anciennes_[i].sa_handler == SIG_IGN;
-    if (!ignore) ::sigaction(FINS[i], &action, nullptr);
+    if (!estIgnore(anciennes_[i])) ::sigaction(FINS[i], &action, nullptr);
   }
 }
 

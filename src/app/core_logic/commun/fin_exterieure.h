@@ -32,6 +32,12 @@ class NoteDesFins {
   struct sigaction anciennes_[2]{};  // of SIGHUP and SIGTERM
 };
 
+// Whether the disposition `a` ignores its signal: one the program was started with ignored stays
+// ignored, whatever handler a scope would set.
+[[nodiscard]] inline bool estIgnore(const struct sigaction& a) {
+  return (a.sa_flags & SA_SIGINFO) == 0 && a.sa_handler == SIG_IGN;
+}
+
 // The signal noted, or 0.
 [[nodiscard]] int signalNote();
 // Whether `signal` is noted rather than left to its usual effect just now.

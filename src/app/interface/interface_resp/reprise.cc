@@ -17,13 +17,25 @@ namespace {
 std::string texteDate(std::int64_t secondes) {
   const auto t = static_cast<std::time_t>(secondes);
   std::tm local{};
-  if (::localtime_r(&t, &local) == nullptr) return "?";
-  auto deux = [](int v) {
-    return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
-  };
-  return deux(local.tm_mday) + "/" + deux(local.tm_mon + 1) + "/" + std::to_string(local.tm_year + 1900) + " à " +
-         deux(local.tm_hour) + ":" + deux(local.tm_min) + ":" + deux(local.tm_sec);
+  char texte[64];
+  if (::localtime_r(&t, &local) == nullptr || std::strftime(texte, sizeof texte, "%d/%m/%Y à %H:%M:%S", &local) == 0) {
+    return "?";
+  }
+  return texte;
 }
+
+// One part of a save of kind `Partie` for each recovery file offered, and the list the save takes.
+template <class Partie>
+struct Parties {
+  explicit Parties(const std::vector<RepriseTrouvee>& offertes) {
+    for (const RepriseTrouvee& o : offertes) {
+      possedees.push_back(std::make_unique<Partie>(o.nom));
+      liste.push_back(possedees.back().get());
+    }
+  }
+  std::vector<std::unique_ptr<Partie>> possedees;
+  std::vector<FichierASauver*> liste;
+};
 
 }  // namespace
 
@@ -56,17 +68,12 @@ void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<Rep
   const bool reprendre = lireOuiNon(c, "/!/ Entrez une valeur valide /!/") == OUI;
 
   if (reprendre) {
-    std::vector<std::unique_ptr<PriseReprise>> prises;
-    std::vector<FichierASauver*> parties;
-    for (const RepriseTrouvee& o : offertes) {
-      prises.push_back(std::make_unique<PriseReprise>(o.nom));
-      parties.push_back(prises.back().get());
-    }
+    const Parties<PriseReprise> prises(offertes);
     UniteSauvegarde unite = dossier.ouvrirUnite();
-    dossier.sauvegarder(parties);
+    dossier.sauvegarder(prises.liste);
     // Only what was read again and removed under the lock is taken: no file is taken twice.
     bool repris = false;
-    for (const auto& p : prises) {
+    for (const auto& p : prises.possedees) {
       if (!p->enregistre()) continue;
       reprendreArticles(c, p->changements().articles, articles, a);
       reprendreClients(c, p->changements().clients, clients, cl);
@@ -77,14 +84,9 @@ void proposerReprises(Console& c, DossierDonnees& dossier, const std::vector<Rep
     unite.terminer();
     return;
   }
-  std::vector<std::unique_ptr<SuppressionReprise>> suppressions;
-  std::vector<FichierASauver*> parties;
-  for (const RepriseTrouvee& o : offertes) {
-    suppressions.push_back(std::make_unique<SuppressionReprise>(o.nom));
-    parties.push_back(suppressions.back().get());
-  }
+  const Parties<SuppressionReprise> suppressions(offertes);
   UniteSauvegarde unite = dossier.ouvrirUnite();
-  dossier.sauvegarder(parties);
+  dossier.sauvegarder(suppressions.liste);
   c.afficher("\t Changements conservés abandonnés.\n");
   unite.terminer();
 }

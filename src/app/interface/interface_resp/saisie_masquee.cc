@@ -144,8 +144,7 @@ class EchoCoupe {
       // work.
       const bool note = estNote(signaux[i]);
       ::sigaction(signaux[i], nullptr, &anciennes[i]);
-      const bool ignore = (anciennes[i].sa_flags & SA_SIGINFO) == 0 && anciennes[i].sa_handler == SIG_IGN;
-      if (!ignore && !note) ::sigaction(signaux[i], &action, nullptr);
+      if (!estIgnore(anciennes[i]) && !note) ::sigaction(signaux[i], &action, nullptr);
     }
   }
 
